@@ -1,0 +1,33 @@
+#pragma once
+// Console output of the command-line front end: UTF-8, one line per call.
+
+#include "workbench/ActionReporter.h"
+
+#include <QString>
+
+namespace lexmint::cli {
+
+void printOut(const QString &line);
+void printErr(const QString &line);
+
+// Reports of a workflow action on the console: log lines to standard output, errors to
+// standard error, questions answered by a fixed choice (a command-line flag).
+class ConsoleReporter : public ActionReporter {
+public:
+    explicit ConsoleReporter(bool answerYes = false) : m_answerYes(answerYes) {}
+
+    void appendLog(const QString &line) override { printOut(line); }
+    void setStatus(const QString &text) override { m_status = text; }
+    bool askYesNo(const QString &question) override;
+    void showError(const QString &message) override;
+
+    const QString &lastStatus() const { return m_status; }
+    int errorCount() const { return m_errors; }
+
+private:
+    bool m_answerYes;
+    QString m_status;
+    int m_errors = 0;
+};
+
+} // namespace lexmint::cli

@@ -1,0 +1,19 @@
+#pragma once
+// The subcommands of lexkit. Each takes its own arguments (without the program and
+// command names) and returns the process exit code.
+
+#include <QStringList>
+
+namespace lexmint::cli {
+
+struct Command {
+    const char *name;
+    const char *summary;
+    int (*run)(const QStringList &args);
+};
+
+// All subcommands, in the order "lexkit --help" lists them.
+const Command *commands();
+int commandCount();
+
+} // namespace lexmint::cli

@@ -1,0 +1,42 @@
+// lexkit: the suite's actions without a window, for scripts and CI.
+
+#include "cli/CliIo.h"
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+#include <cstring>
+
+using namespace lexmint::cli;
+
+static void printUsage()
+{
+    printOut(QStringLiteral("Usage: lexkit COMMAND [ARGS...]"));
+    printOut(QStringLiteral("Localise Delphi, Lazarus and C++Builder projects with GNU gettext catalogues."));
+    printOut(QString());
+    printOut(QStringLiteral("Commands:"));
+    for (int i = 0; i < commandCount(); ++i)
+        printOut(QStringLiteral("  %1%2").arg(QString::fromLatin1(commands()[i].name), -10)
+                     .arg(QString::fromLatin1(commands()[i].summary)));
+    printOut(QString());
+    printOut(QStringLiteral("\"lexkit COMMAND --help\" describes a command's arguments."));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lexkit"));
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
+        || args.first() == QLatin1String("help")) {
+        printUsage();
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (int i = 0; i < commandCount(); ++i) {
+        const Command &c = commands()[i];
+        if (c.run && name == QLatin1String(c.name))
+            return c.run(args);
+    }
+    printErr(QStringLiteral("lexkit: unknown command \"%1\"; see \"lexkit --help\".").arg(name));
+    return 2;
+}

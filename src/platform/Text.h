@@ -1,0 +1,48 @@
+#pragma once
+// Small text helpers shared by every subsystem. Text is UTF-16 (QString); "trimming"
+// removes the code units 0..32 at both ends, and case changes touch ASCII letters only,
+// so results never depend on the user's locale.
+
+#include <QString>
+#include <QStringView>
+
+namespace lexmint {
+
+inline bool isTrimmable(QChar c) { return c.unicode() <= 32; }
+
+QString trimmed(QStringView s);       // codes 0..32 removed at both ends
+QString trimmedLeft(QStringView s);
+QString trimmedRight(QStringView s);
+
+inline bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+inline QChar asciiUpper(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') ? QChar(char16_t(u - 32)) : c;
+}
+inline QChar asciiLower(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') ? QChar(char16_t(u + 32)) : c;
+}
+
+QString asciiUpper(QStringView s);
+QString asciiLower(QStringView s);
+
+// Comparison with ASCII letters folded to one case; other characters compare by code unit.
+int compareAsciiCI(QStringView a, QStringView b);
+inline bool sameTextAscii(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && compareAsciiCI(a, b) == 0;
+}
+bool startsWithAsciiCI(QStringView s, QStringView prefix);
+bool endsWithAsciiCI(QStringView s, QStringView suffix);
+// Position of needle in haystack ignoring ASCII case, or -1.
+qsizetype indexOfAsciiCI(QStringView haystack, QStringView needle, qsizetype from = 0);
+
+} // namespace lexmint
