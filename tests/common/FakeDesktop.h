@@ -19,6 +19,10 @@ public:
         const QString root = m_dir.path();
         for (const char *sub : {"home", "data/applications", "sysdata", "config", "sysconfig", "runtime"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
+        // The system's MIME database stays visible, as on any desktop (file types only,
+        // no applications).
+        if (QFile::exists(QStringLiteral("/usr/share/mime/mime.cache")))
+            QFile::link(QStringLiteral("/usr/share/mime"), root + QStringLiteral("/sysdata/mime"));
         set("HOME", root + QStringLiteral("/home"));
         set("XDG_DATA_HOME", root + QStringLiteral("/data"));
         set("XDG_DATA_DIRS", root + QStringLiteral("/sysdata"));

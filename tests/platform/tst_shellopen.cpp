@@ -2,6 +2,7 @@
 
 #include "FakeDesktop.h"
 
+#include <QMimeDatabase>
 #include <QtTest>
 #include <csignal>
 
@@ -20,12 +21,14 @@ QStringList readLines(const QString &path)
     return lines;
 }
 
-// A program that records its arguments, takes a moment, and notes that it has ended.
-QString recordingEditor(const FakeDesktop &desktop)
+// A program that records its arguments, takes a moment, and notes that it has ended
+// (with its name).
+QString recordingEditor(const FakeDesktop &desktop, const QString &name = QStringLiteral("editor.sh"))
 {
-    return desktop.writeScript(QStringLiteral("editor.sh"),
-                               QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nsleep 0.3\necho done > '%2'\n")
-                                   .arg(desktop.path(QStringLiteral("args")), desktop.path(QStringLiteral("finished"))));
+    return desktop.writeScript(name, QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
+                                                    "sleep 0.3\necho %3 > '%2'\n")
+                                         .arg(desktop.path(QStringLiteral("args")),
+                                              desktop.path(QStringLiteral("finished")), name));
 }
 
 QString writeDocument(const FakeDesktop &desktop, const QString &name)
@@ -33,7 +36,7 @@ QString writeDocument(const FakeDesktop &desktop, const QString &name)
     const QString path = desktop.path(name);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
-        f.write("msgid \"\"\nmsgstr \"\"\nplain text\n");
+        f.write(name.endsWith(QLatin1String(".po")) ? "#: a.pas:1\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n" : "plain text\n");
     return path;
 }
 
@@ -61,8 +64,29 @@ private slots:
         const QString doc = writeDocument(desktop, QStringLiteral("notes.txt"));
 
         QVERIFY(ShellOpenAndWait(doc, QString()));
-        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"done"});
+        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"editor.sh"});
         QCOMPARE(readLines(desktop.path(QStringLiteral("args"))), (QStringList{"--title=Two words", doc}));
+    }
+
+    void typeWithItsOwnApplicationBeforeBroaderType()
+    {
+        const FakeDesktop desktop;
+        if (!QMimeDatabase().mimeTypeForName(QStringLiteral("text/x-gettext-translation")).isValid())
+            QSKIP("no MIME database that knows PO files");
+        desktop.installApplication(QStringLiteral("text-editor.desktop"),
+                                   recordingEditor(desktop, QStringLiteral("text-editor.sh")) + QStringLiteral(" %f"),
+                                   {QStringLiteral("text/plain")});
+        desktop.installApplication(QStringLiteral("po-editor.desktop"),
+                                   recordingEditor(desktop, QStringLiteral("po-editor.sh")) + QStringLiteral(" %f"),
+                                   {QStringLiteral("text/x-gettext-translation")});
+        const QString po = writeDocument(desktop, QStringLiteral("de.po"));
+        const QString txt = writeDocument(desktop, QStringLiteral("notes.txt"));
+
+        QVERIFY(ShellOpenAndWait(po, QString()));
+        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"po-editor.sh"});
+        QVERIFY(ShellOpenAndWait(txt, QString()));
+        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"text-editor.sh"});
+        QCOMPARE(readLines(desktop.path(QStringLiteral("args"))), QStringList{txt});
     }
 
     void missingFileStartsNothing()
@@ -99,7 +123,7 @@ private slots:
         const FakeDesktop desktop;
         const QString editor = recordingEditor(desktop);
         QVERIFY(ShellOpenAndWait(editor, parameters));
-        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"done"});
+        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"editor.sh"});
         QCOMPARE(readLines(desktop.path(QStringLiteral("args"))), arguments);
     }
 
