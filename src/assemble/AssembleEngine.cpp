@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/VisitedFolders.h"
 #include "uitranslate/PatchCode.h"
 #include "uitranslate/UiText.h"
 
@@ -108,14 +109,12 @@ bool TAssembleEngine::PrepareFileList()
     // Breadth first, hidden entries included. A folder reached again through a
     // symbolic link (a link to a parent, say) is not walked twice, so the walk ends.
     QStringList queue{QString()};
-    QSet<QString> visited;
+    VisitedFolders visited;
     while (!queue.isEmpty()) {
         const QString folder = queue.takeFirst();
         const QDir dir(basedirectory + folder);
-        const QString canonical = QFileInfo(dir.path()).canonicalFilePath();
-        if (canonical.isEmpty() || visited.contains(canonical))
+        if (!visited.enter(dir.path()))
             continue;
-        visited.insert(canonical);
 
         const auto subfolders = dir.entryInfoList(QStringList(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         for (const QFileInfo &sub : subfolders)
