@@ -7,6 +7,7 @@ namespace lexmint::cli {
 // One line per subcommand; each lives in its own <Name>Command.cpp.
 static const Command table[] = {
     {"help", "describe lexkit and its commands", nullptr},
+    {"format", "read a PO file and write it back in the suite's layout", runFormat},
 };
 
 const Command *commands() { return table; }

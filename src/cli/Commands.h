@@ -12,6 +12,9 @@ struct Command {
     int (*run)(const QStringList &args);
 };
 
+// The run functions of the subcommands, one per <Name>Command.cpp.
+int runFormat(const QStringList &args);
+
 // All subcommands, in the order "lexkit --help" lists them.
 const Command *commands();
 int commandCount();
