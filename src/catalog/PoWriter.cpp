@@ -7,6 +7,7 @@
 #include "uitranslate/UiText.h"
 
 #include <QIODevice>
+#include <algorithm>
 
 namespace lexmint {
 
@@ -237,12 +238,24 @@ void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerSt
 void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
 {
     m_bytes.resize(0);   // keeps the allocation for the next entry
+    // GNU tools read "#|" lines (the previous msgid) only right before the msgid, after
+    // the flags; written among the other comments they make the file unreadable there.
+    QStringList previousMsgId;
     if (writeComments) {
         commentBlock(entry.UserCommentList);
-        commentBlock(entry.AutoCommentList);
+        const auto isPrevious = [](const QString &c) { return c.startsWith(u"#|"); };
+        if (std::any_of(entry.AutoCommentList.begin(), entry.AutoCommentList.end(), isPrevious)) {
+            QStringList others;
+            for (const QString &c : entry.AutoCommentList)
+                (isPrevious(c) ? previousMsgId : others).append(c);
+            commentBlock(others);
+        } else {
+            commentBlock(entry.AutoCommentList);
+        }
     }
     if (entry.Fuzzy)
         line(u"#, fuzzy");
+    commentBlock(previousMsgId);
     const QString &msgid = entry.MsgId;
     if (IsObsoleteMsgId(msgid)) {
         commentBlock(entry.HistCommentList);

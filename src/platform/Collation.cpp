@@ -108,7 +108,7 @@ qsizetype Collator::appendSortKey(QStringView s, QByteArray &out) const
 QString Collator::localeName() const
 {
     UErrorCode status = U_ZERO_ERROR;
-    const char *name = ucol_getLocaleByType(d->collator.get(), ULOC_ACTUAL_LOCALE, &status);
+    const char *name = ucol_getLocaleByType(d->collator.get(), ULOC_VALID_LOCALE, &status);
     if (U_FAILURE(status) || !name || !*name)
         return QStringLiteral("root");
     return QString::fromLatin1(name);

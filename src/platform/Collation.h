@@ -37,7 +37,7 @@ public:
     qsizetype appendSortKey(QStringView s, QByteArray &out) const;
 
     Case caseMode() const { return m_case; }
-    // The locale whose rules are in use ("root" for the root collation).
+    // The locale the collator serves, as ICU names it ("root" for the root collation).
     QString localeName() const;
 
     // The locale name that an empty localeName stands for.

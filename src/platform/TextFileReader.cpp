@@ -26,7 +26,7 @@ bool isAsciiCompatible(int codePage)
 TextFileReader::TextFileReader(int codePage, ControlZ controlZ)
     : m_codePage(resolveCodePage(codePage)),
       m_controlZ(controlZ),
-      m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+      m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
 {
     if (m_codePage != CP_UTF8)
         m_codec = std::make_unique<CodePageCodec>(m_codePage);
