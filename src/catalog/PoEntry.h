@@ -36,7 +36,10 @@ public:
 
 // The kinds of entry are told apart by the msgid alone.
 inline bool IsHeaderMsgId(QStringView msgid) { return msgid.isEmpty(); }
-inline bool IsObsoleteMsgId(QStringView msgid) { return msgid.startsWith(u"#*"); }
+inline bool IsObsoleteMsgId(QStringView msgid)
+{
+    return msgid.size() >= 2 && msgid[0] == QLatin1Char('#') && msgid[1] == QLatin1Char('*');
+}
 inline bool IsPluralMsgId(QStringView msgid) { return msgid.contains(PluralSeparator); }
 
 // A translation is empty when every plural form is empty, so an untranslated plural

@@ -40,6 +40,12 @@ int soundCode(QChar ch)
     }
 }
 
+// Entries whose msgid begins with "##" are written after all others.
+bool isDoubleHashMsgId(const QString &msgid)
+{
+    return msgid.size() >= 2 && msgid[0] == QLatin1Char('#') && msgid[1] == QLatin1Char('#');
+}
+
 [[noreturn]] void throwEmptyGroup()
 {
     throw EAssertionFailed(_("Internal error in TPoEntryList data structure. Sublist for searchkey was empty."));
@@ -87,9 +93,24 @@ void TPoEntryList::EntryPool::clear()
 TPoEntryList::TPoEntryList() : TPoEntryList(QString()) {}
 
 TPoEntryList::TPoEntryList(const QString &collationLocale)
-    : m_collator(Collator::Case::Sensitive, collationLocale),
-      m_soundCollator(Collator::Case::Insensitive, collationLocale)
+    : m_collationLocale(collationLocale)
 {
+}
+
+// Opening a collator costs milliseconds; loading, lookups by msgid and saving in file
+// order never need one, so each is opened on first use and kept.
+const Collator &TPoEntryList::collator() const
+{
+    if (!m_collator)
+        m_collator = std::make_unique<Collator>(Collator::Case::Sensitive, m_collationLocale);
+    return *m_collator;
+}
+
+const Collator &TPoEntryList::soundCollator() const
+{
+    if (!m_soundCollator)
+        m_soundCollator = std::make_unique<Collator>(Collator::Case::Insensitive, m_collationLocale);
+    return *m_soundCollator;
 }
 
 TPoEntryList::~TPoEntryList() = default;
@@ -111,6 +132,7 @@ void TPoEntryList::Clear()
     m_soundEnabled = false;
     m_emptyKeyFirst = nullptr;
     m_emptyKeyCount = 0;
+    m_doubleHashCount = 0;
 }
 
 void TPoEntryList::invalidateOrder()
@@ -134,7 +156,7 @@ bool TPoEntryList::collatesEmpty(QStringView key) const
     for (const QChar c : key)
         if (isAsciiLetter(c) || isAsciiDigit(c))
             return false;
-    return key.isEmpty() || m_collator.compare(key, QStringView()) == 0;
+    return key.isEmpty() || collator().compare(key, QStringView()) == 0;
 }
 
 void TPoEntryList::AddEntry(TPoEntry &entry)
@@ -162,6 +184,8 @@ void TPoEntryList::insert(TPoEntry &&entry)
         throw;
     }
     const TPoEntry *stored = slot;
+    if (isDoubleHashMsgId(stored->MsgId))
+        ++m_doubleHashCount;
     if (stored->MsgId.isEmpty())
         ParseHeaderText(FHeader, stored->MsgStr);
     if (collatesEmpty(GetSearchKey(stored->MsgId))) {
@@ -192,7 +216,7 @@ const TPoEntryList::KeyOrder &TPoEntryList::order() const
     for (size_t i = 0; i < n; ++i) {
         TPoEntry *e = &pool.at(i);
         const qsizetype offset = keys.size();
-        const qsizetype length = m_collator.appendSortKey(GetSearchKey(e->MsgId), keys);
+        const qsizetype length = collator().appendSortKey(GetSearchKey(e->MsgId), keys);
         refs.push_back({offset, length, e});
     }
     const auto key = [&keys](const Ref &r) { return QByteArrayView(keys.constData() + r.offset, r.length); };
@@ -279,12 +303,12 @@ const TPoEntry *TPoEntryList::FindNext(const TPoEntry *po) const
         size_t hi = o.groupStart.size();
         while (lo < hi) {
             const size_t mid = lo + (hi - lo) / 2;
-            if (m_collator.compare(GetSearchKey(firstEntryOf(mid)->MsgId), key) < 0)
+            if (collator().compare(GetSearchKey(firstEntryOf(mid)->MsgId), key) < 0)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        if (lo == o.groupStart.size() || m_collator.compare(GetSearchKey(firstEntryOf(lo)->MsgId), key) != 0)
+        if (lo == o.groupStart.size() || collator().compare(GetSearchKey(firstEntryOf(lo)->MsgId), key) != 0)
             return nullptr;
         const auto begin = o.entries.begin() + o.groupStart[lo];
         const auto end = o.entries.begin() + static_cast<std::ptrdiff_t>(groupEnd(lo));
@@ -349,7 +373,7 @@ void TPoEntryList::buildSoundIndex() const
     SoundList.reserve(static_cast<qsizetype>(o.groupStart.size()));
     for (size_t g = 0; g < o.groupStart.size(); ++g) {
         const QString similar = SimilarityKey(GetSearchKey(firstEntryOf(g)->MsgId), m_soundMeasure);
-        const QByteArray key = m_soundCollator.sortKey(similar);
+        const QByteArray key = soundCollator().sortKey(similar);
         if (!SoundList.contains(key))   // the first group in key order keeps the key
             SoundList.insert(key, static_cast<int>(g));
     }
@@ -362,7 +386,7 @@ TPoEntry *TPoEntryList::FindSoundEntry(QStringView msgid)
         return nullptr;
     if (!m_soundListBuilt)
         buildSoundIndex();
-    const auto it = SoundList.constFind(m_soundCollator.sortKey(SimilarityKey(msgid, FSimMeasure)));
+    const auto it = SoundList.constFind(soundCollator().sortKey(SimilarityKey(msgid, FSimMeasure)));
     if (it == SoundList.constEnd())
         return nullptr;
     const KeyOrder &o = order();
@@ -424,8 +448,8 @@ void TPoEntryList::SaveToStream(QIODevice &str, bool OrgOrder)
     // Where every IdEntry differs, the file order does not depend on the key order, so
     // the collection starts from the order of adding and collation is needed only for
     // equal IdEntry values and for the "##" entries.
-    const auto isOrdinary = [](const TPoEntry *e) { return !e->MsgId.isEmpty() && !e->MsgId.startsWith(u"##"); };
-    const auto isDoubleHash = [](const TPoEntry *e) { return e->MsgId.startsWith(u"##"); };
+    const auto isDoubleHash = [](const TPoEntry *e) { return isDoubleHashMsgId(e->MsgId); };
+    const auto isOrdinary = [](const TPoEntry *e) { return !e->MsgId.isEmpty() && !isDoubleHashMsgId(e->MsgId); };
     const auto byIdEntry = [](const TPoEntry *a, const TPoEntry *b) { return a->IdEntry < b->IdEntry; };
     const auto collect = [this](auto &&keep, bool keyOrder) {
         std::vector<TPoEntry *> out;
@@ -455,9 +479,7 @@ void TPoEntryList::SaveToStream(QIODevice &str, bool OrgOrder)
     for (const TPoEntry *e : ordinary)
         writer.write(*e, true);
 
-    const bool anyDoubleHash = std::any_of(m_byMsgId.keyBegin(), m_byMsgId.keyEnd(),
-                                           [](const QString &id) { return id.startsWith(u"##"); });
-    if (anyDoubleHash)
+    if (m_doubleHashCount > 0)
         for (const TPoEntry *e : collect(isDoubleHash, true))
             writer.write(*e, true);
 }

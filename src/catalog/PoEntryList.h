@@ -132,10 +132,14 @@ private:
     mutable bool m_soundListBuilt = false;
     bool m_soundEnabled = false;                  // a successful LoadFromFile made the similarity index
     int m_soundMeasure = 5;                       // the measure in force at that load
-    Collator m_collator;                          // case-sensitive, for the main index
-    Collator m_soundCollator;                     // case-insensitive, for the similarity index
+    const Collator &collator() const;
+    const Collator &soundCollator() const;
+    QString m_collationLocale;
+    mutable std::unique_ptr<Collator> m_collator;       // case-sensitive, for the main index
+    mutable std::unique_ptr<Collator> m_soundCollator;  // case-insensitive, for the similarity index
     const TPoEntry *m_emptyKeyFirst = nullptr;    // first entry added with a key collating as ""
     int m_emptyKeyCount = 0;                      // entries whose key collates as ""
+    int m_doubleHashCount = 0;                    // entries whose msgid begins with "##"
 
     int FSimMeasure = 5;
     TPoHeader FHeader;

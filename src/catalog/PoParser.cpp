@@ -46,6 +46,15 @@ bool flagLineHasFuzzy(QStringView line)
     return false;
 }
 
+// Most entries carry one comment line of a kind; the list is given room for exactly one
+// rather than the growth reserve of a first append.
+void appendComment(QStringList &list, QStringView line)
+{
+    if (list.isEmpty())
+        list.reserve(1);
+    list.append(line.toString());
+}
+
 Exception illegalLine(QStringView rest)
 {
     return Exception(fmt(_("Illegal line: %s"), {rest}));
@@ -142,15 +151,15 @@ void TPoParser::parseLine(QStringView line)
             if (flagLineHasFuzzy(line))
                 m_entry.Fuzzy = true;
         } else if (second == u' ') {
-            m_entry.UserCommentList.append(line.toString());
+            appendComment(m_entry.UserCommentList, line);
         } else if (second == u'~') {
             if (m_entry.MsgId.isEmpty()) {
                 ++m_histCount;
                 m_entry.MsgId = QStringLiteral("#*") + QString::number(m_histCount);
             }
-            m_entry.HistCommentList.append(line.toString());
+            appendComment(m_entry.HistCommentList, line);
         } else {
-            m_entry.AutoCommentList.append(line.toString());
+            appendComment(m_entry.AutoCommentList, line);
         }
         return;
     }
@@ -162,6 +171,9 @@ void TPoParser::parseLine(QStringView line)
         appendString(rest);
         return;
     }
+    // Every keyword begins with the letter m.
+    if (rest.front() != QLatin1Char('m') && rest.front() != QLatin1Char('M'))
+        throw illegalLine(rest);
     if (startsWithAsciiCI(rest, u"msgid_plural")) {
         m_isMsgId = true;
         rest = trimmedView(rest.mid(12));

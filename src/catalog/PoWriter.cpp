@@ -125,36 +125,24 @@ int SplitPosition(QStringView s, int limit)
     if (s.isEmpty())
         return 0;
     const int n = static_cast<int>(qMin<qsizetype>(s.size(), qMax(limit, 1)));
+    const QStringView head = s.left(n);
     const auto at = [&](int pos) { return s[pos - 1]; };
-    // Short cut for the usual short piece: the whole string when it fits in half the
-    // limit, holds no line feed and does not end in a control character (steps 1 to 6
-    // give the same).
-    if (s.size() <= limit / 2 && s.back().unicode() >= 32 && !s.contains(QLatin1Char('\n')))
-        return static_cast<int>(s.size());
 
-    int result = 0;
-    // 1. An early first line feed ends the piece.
-    const qsizetype firstLf = s.left(n).indexOf(QLatin1Char('\n'));
-    if (firstLf >= 0 && firstLf + 1 >= 3 && firstLf + 1 < n)
-        return static_cast<int>(firstLf + 1);
-    // 2. Otherwise the last line feed within the limit, remembering the last blank.
-    int blank = 0;
-    for (int pos = n; pos >= 1; --pos) {
-        const QChar c = at(pos);
-        if (c == QLatin1Char('\n'))
-            return pos;
-        if (c == QLatin1Char(' ') && blank == 0)
-            blank = pos;
+    // 1. A first line feed at 3 or later (and before n) ends the piece; 2. otherwise the
+    // last line feed among the first n characters does.
+    const qsizetype firstLf = head.indexOf(QLatin1Char('\n'));
+    if (firstLf >= 0) {
+        if (firstLf + 1 >= 3 && firstLf + 1 < n)
+            return static_cast<int>(firstLf + 1);
+        return static_cast<int>(head.lastIndexOf(QLatin1Char('\n')) + 1);
     }
-    // 3. Break after a blank in the second half of the limit.
-    int r = (blank > 0 && blank > limit / 2) ? blank : n;
-    if (r < 2) {
-        result = r;
-    } else if (at(r) == QLatin1Char('\n') || at(r).unicode() >= 32) {
-        result = r;
-    } else {
+    // 3. Without a line feed: break after the last blank when it stands in the second
+    // half of the limit.
+    const int blank = static_cast<int>(head.lastIndexOf(QLatin1Char(' ')) + 1);
+    const int r = (blank > 0 && blank > limit / 2) ? blank : n;
+    int result = r;
+    if (r >= 2 && at(r).unicode() < 32) {
         // 6. Do not end inside a run of control characters.
-        result = r;
         for (int pos = r - 1; pos >= 1; --pos) {
             if (at(pos).unicode() >= 32 || at(pos) == QLatin1Char('\n')) {
                 result = pos;
@@ -243,7 +231,9 @@ void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
     QStringList previousMsgId;
     if (writeComments) {
         commentBlock(entry.UserCommentList);
-        const auto isPrevious = [](const QString &c) { return c.startsWith(u"#|"); };
+        const auto isPrevious = [](const QString &c) {
+            return c.size() >= 2 && c[0] == QLatin1Char('#') && c[1] == QLatin1Char('|');
+        };
         if (std::any_of(entry.AutoCommentList.begin(), entry.AutoCommentList.end(), isPrevious)) {
             QStringList others;
             for (const QString &c : entry.AutoCommentList)

@@ -64,8 +64,13 @@ int runFormat(const QStringList &args)
         return 2;
     }
     const QString shownInput = QDir::toNativeSeparators(input);
-    if (!QFileInfo(input).isFile()) {
+    const QFileInfo info(input);
+    if (!info.exists()) {
         printErr(fmt(_("lexkit format: file \"%s\" does not exist."), {shownInput}));
+        return 1;
+    }
+    if (!info.isFile()) {
+        printErr(fmt(_("lexkit format: \"%s\" is not a file."), {shownInput}));
         return 1;
     }
 

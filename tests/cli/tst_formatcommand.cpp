@@ -104,6 +104,7 @@ private slots:
         QTest::newRow("help") << QStringList{"format", "--help"} << 0 << "Usage: lexkit format FILE [-o OUT]";
         QTest::newRow("missing file") << QStringList{"format", "/nonexistent/x.po"} << 1
                                       << "file \"/nonexistent/x.po\" does not exist";
+        QTest::newRow("a folder") << QStringList{"format", "/"} << 1 << "\"/\" is not a file";
         QTest::newRow("no file") << QStringList{"format"} << 2 << "no input file";
         QTest::newRow("-o without a name") << QStringList{"format", "x.po", "-o"} << 2 << "-o needs one file name";
         QTest::newRow("unknown option") << QStringList{"format", "--sort", "x.po"} << 2 << "unknown option \"--sort\"";
