@@ -207,14 +207,13 @@ const TPoEntryList::KeyOrder &TPoEntryList::order() const
         qsizetype length;
         TPoEntry *entry;
     };
-    auto &pool = const_cast<EntryPool &>(m_pool);
-    const size_t n = pool.size();
+    const size_t n = m_pool.size();
     QByteArray keys;
     keys.reserve(static_cast<qsizetype>(n) * 64);
     std::vector<Ref> refs;
     refs.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        TPoEntry *e = &pool.at(i);
+        TPoEntry *e = &m_pool.at(i);
         const qsizetype offset = keys.size();
         const qsizetype length = collator().appendSortKey(GetSearchKey(e->MsgId), keys);
         refs.push_back({offset, length, e});
@@ -243,13 +242,6 @@ size_t TPoEntryList::groupEnd(size_t group) const
 {
     const KeyOrder &o = order();
     return group + 1 < o.groupStart.size() ? static_cast<size_t>(o.groupStart[group + 1]) : o.entries.size();
-}
-
-int TPoEntryList::groupOfPosition(size_t position) const
-{
-    const KeyOrder &o = order();
-    const auto it = std::upper_bound(o.groupStart.begin(), o.groupStart.end(), static_cast<int>(position));
-    return static_cast<int>(it - o.groupStart.begin()) - 1;
 }
 
 const TPoEntry *TPoEntryList::firstEntryOf(size_t group) const

@@ -95,7 +95,8 @@ private:
         TPoEntry *add(TPoEntry &&entry);
         void clear();
         size_t size() const { return m_size; }
-        TPoEntry &at(size_t i) { return m_chunks[i / ChunkSize][i % ChunkSize]; }
+        // The pool's constness is that of the catalogue's structure, not of the entries.
+        TPoEntry &at(size_t i) const { return m_chunks[i / ChunkSize][i % ChunkSize]; }
 
     private:
         static constexpr size_t ChunkSize = 256;
@@ -118,7 +119,6 @@ private:
     void insert(TPoEntry &&entry);
     const KeyOrder &order() const;
     size_t groupEnd(size_t group) const;
-    int groupOfPosition(size_t position) const;
     const TPoEntry *firstEntryOf(size_t group) const;
     bool collatesEmpty(QStringView key) const;
     void buildSoundIndex() const;
