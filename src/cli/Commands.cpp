@@ -4,9 +4,11 @@
 
 namespace lexmint::cli {
 
-// One line per subcommand; each lives in its own <Name>Command.cpp.
+// One line per subcommand, in the order of the localisation cycle; each lives in its
+// own <Name>Command.cpp.
 static const Command table[] = {
     {"help", "describe lexkit and its commands", nullptr},
+    {"format", "read a PO file and write it back in the suite's layout", runFormat},
     {"embed", "embed MO catalogues into the executables of a folder", runEmbed},
 };
 

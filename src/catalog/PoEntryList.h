@@ -1,0 +1,151 @@
+#pragma once
+// The in-memory catalogue: every entry of one PO file, its header fields, an exact index
+// by msgid and a similarity (Soundex) index.
+//
+// Key order: entries are grouped by search key (the msgid up to its first line feed);
+// groups follow the user's locale collation with letter case significant, and keys
+// that collation holds equal share a group. Iteration (FindFirst/FindNext, GetItem)
+// walks the groups in that order and each group's entries in the order they were added.
+//
+// Costs: lookups by msgid go through a hash of the exact msgids and need no collation.
+// The key order is built in one sort over collation sort keys when an ordered operation
+// first needs it after entries were added, so loading a file, looking msgids up and
+// saving it in file order never pay for collation.
+
+#include "catalog/PoEntry.h"
+#include "platform/Collation.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+namespace lexmint {
+
+// The Soundex code of text generalised to `length` characters: the first character
+// (ASCII letters upper-cased), then digit codes, padded with "0".
+QString SimilarityKey(QStringView text, int length);
+
+class TPoEntryList {
+public:
+    // Orders keys by the user's collation locale.
+    TPoEntryList();
+    // Orders keys by the named locale ("de", "sv"; empty: the user's).
+    explicit TPoEntryList(const QString &collationLocale);
+    ~TPoEntryList();
+    TPoEntryList(const TPoEntryList &) = delete;
+    TPoEntryList &operator=(const TPoEntryList &) = delete;
+
+    // Frees every entry and empties both indexes; header fields, the header-changed
+    // mark, Loaded and SimMeasure stay.
+    void Clear();
+    // Replaces the contents with the file's entries. 0 on success, otherwise the number
+    // of the line that failed to parse (LoadError() then holds the reader's message).
+    // Throws the duplicate error for a msgid met twice, EFOpenError when the file cannot
+    // be opened, EInOutError when reading fails.
+    int LoadFromFile(const QString &filename);
+    // Writes the catalogue to a new file that then replaces filename, so an existing
+    // file stays as it was when writing fails. Throws EFCreateError or EInOutError.
+    void SaveToFile(const QString &filename, bool OrgOrder);
+    // The same layout written to an open device.
+    void SaveToStream(QIODevice &str, bool OrgOrder);
+
+    // Adds a copy of entry; a negative IdEntry is first set, in the caller's object, to
+    // GetTotalEntries() + 1. Throws on a msgid that is already in the catalogue.
+    void AddEntry(TPoEntry &entry);
+
+    // Lookups return entries owned by the catalogue, valid until Clear, LoadFromFile or
+    // destruction.
+    TPoEntry *FindEntry(const QString &msgid);
+    const TPoEntry *FindEntry(const QString &msgid) const;
+    bool IsEntry(const QString &msgid) const { return FindEntry(msgid) != nullptr; }
+    // First translated entry of the group whose similarity key matches msgid's.
+    TPoEntry *FindSoundEntry(QStringView msgid);
+    TPoEntry *FindFirst();
+    const TPoEntry *FindFirst() const;
+    TPoEntry *FindNext(const TPoEntry *po);
+    const TPoEntry *FindNext(const TPoEntry *po) const;
+    // First entry of the index-th group, or nullptr outside 0..GroupCount()-1.
+    TPoEntry *GetItem(int index);
+    const TPoEntry *GetItem(int index) const;
+    int GroupCount() const;
+    int GetTotalEntries() const;
+    int TotalEntries() const { return GetTotalEntries(); }
+
+    QString GetHeader(TPoHeaderIds id) const { return GetHeaderItem(FHeader, id); }
+    void SetHeader(TPoHeaderIds id, const QString &value);
+    // Rebuilds pe.MsgStr from the header fields (the known fields only, in table order).
+    void UpdateHeader(TPoEntry &pe);
+    bool HeaderChanged() const { return HdChanged; }
+
+    bool Loaded() const { return FLoaded; }
+    int SimMeasure() const { return FSimMeasure; }
+    void SetSimMeasure(int measure) { FSimMeasure = measure; }
+    // The reader's message for the line LoadFromFile last reported.
+    const QString &LoadError() const { return m_loadError; }
+
+private:
+    // Entries live in chunks, so adding one costs no allocation of its own and their
+    // addresses never change.
+    class EntryPool {
+    public:
+        TPoEntry *add(TPoEntry &&entry);
+        void clear();
+        size_t size() const { return m_size; }
+        // The pool's constness is that of the catalogue's structure, not of the entries.
+        TPoEntry &at(size_t i) const { return m_chunks[i / ChunkSize][i % ChunkSize]; }
+
+    private:
+        static constexpr size_t ChunkSize = 256;
+        std::vector<std::unique_ptr<TPoEntry[]>> m_chunks;
+        size_t m_size = 0;
+    };
+
+    // Iteration order: every entry in key order, and where each group begins.
+    struct KeyOrder {
+        bool valid = true;
+        std::vector<TPoEntry *> entries;
+        std::vector<int> groupStart;
+    };
+    struct Cursor {
+        const TPoEntry *entry = nullptr;
+        size_t position = 0;
+    };
+
+    static QStringView GetSearchKey(QStringView msgid);
+    void insert(TPoEntry &&entry);
+    const KeyOrder &order() const;
+    size_t groupEnd(size_t group) const;
+    const TPoEntry *firstEntryOf(size_t group) const;
+    bool collatesEmpty(QStringView key) const;
+    void buildSoundIndex() const;
+    void invalidateOrder();
+
+    EntryPool m_pool;                             // owns the entries, in the order they were added
+    QHash<QString, TPoEntry *> m_byMsgId;         // exact index
+    mutable KeyOrder m_order;                     // main index, rebuilt when needed
+    mutable Cursor m_cursor;                      // makes a FindFirst/FindNext walk O(1) per step
+    mutable QHash<QByteArray, int> SoundList;     // similarity key (case-insensitive sort key) -> group
+    mutable bool m_soundListBuilt = false;
+    bool m_soundEnabled = false;                  // a successful LoadFromFile made the similarity index
+    int m_soundMeasure = 5;                       // the measure in force at that load
+    const Collator &collator() const;
+    const Collator &soundCollator() const;
+    QString m_collationLocale;
+    mutable std::unique_ptr<Collator> m_collator;       // case-sensitive, for the main index
+    mutable std::unique_ptr<Collator> m_soundCollator;  // case-insensitive, for the similarity index
+    const TPoEntry *m_emptyKeyFirst = nullptr;    // first entry added with a key collating as ""
+    int m_emptyKeyCount = 0;                      // entries whose key collates as ""
+    int m_doubleHashCount = 0;                    // entries whose msgid begins with "##"
+
+    int FSimMeasure = 5;
+    TPoHeader FHeader;
+    bool FLoaded = false;
+    bool HdChanged = false;
+    QString m_loadError;
+};
+
+} // namespace lexmint

@@ -1,0 +1,68 @@
+#pragma once
+// The line-driven PO reader: one line in at a time, one finished entry out whenever a
+// blank line (or the end of the file) closes it.
+//
+// Understood: comments, the fuzzy flag, msgid, msgid_plural, msgstr, msgstr[n],
+// continuation strings and obsolete ("#~") entries. Not understood: msgctxt and other
+// keywords (an illegal line) and flags other than fuzzy (dropped).
+
+#include "catalog/PoEntry.h"
+#include "platform/Errors.h"
+
+namespace lexmint {
+
+class TextFileReader;
+
+// A line the reader could not take. The message names the kind of the first error, the
+// line and that error's message; the line number and the inner message are kept apart
+// for reports that give the place themselves.
+class EPoParseError : public Exception {
+public:
+    EPoParseError(QString message, int lineNumber, QString innerMessage)
+        : Exception(std::move(message)), m_lineNumber(lineNumber), m_innerMessage(std::move(innerMessage)) {}
+    QString className() const override { return QStringLiteral("EPoParseError"); }
+    int lineNumber() const { return m_lineNumber; }
+    const QString &innerMessage() const { return m_innerMessage; }
+
+private:
+    int m_lineNumber;
+    QString m_innerMessage;
+};
+
+class TPoParser {
+public:
+    TPoParser() = default;
+    TPoParser(const TPoParser &) = delete;
+    TPoParser &operator=(const TPoParser &) = delete;
+
+    // Feeds one line (without its line end). Returns the finished entry when this line
+    // closes one, otherwise nullptr. The entry returned is the parser's working entry:
+    // it stays valid only until the next non-blank line; callers that keep it copy it.
+    // Throws EPoParseError for a line it cannot take.
+    TPoEntry *AddLine(QStringView line);
+    // Reads lines until an entry is finished; nullptr when the file ends without one.
+    // Throws EPoParseError for a bad line, and EInOutError when reading fails.
+    TPoEntry *ReadNextEntry(TextFileReader &tf);
+
+    int CurrentLineNumber() const { return m_lineNumber; }
+    int HistCount() const { return m_histCount; }
+    bool IsMsgId() const { return m_isMsgId; }
+
+private:
+    void parseLine(QStringView line);
+    void appendString(QStringView quoted);
+    [[noreturn]] void rejectLine(const Exception &error);
+
+    int m_histCount = 0;
+    int m_lineNumber = 0;
+    bool m_isMsgId = false;   // string lines belong to the msgid; never reset between entries
+    TPoEntry m_entry;
+    bool m_entryHasData = false;
+    QString m_line;           // ReadNextEntry's line buffer, reused
+};
+
+// The unescaped text of a quoted PO string's contents (without its quotes).
+// Throws EConvertError for a bad "\x" escape.
+QString UnescapePoString(QStringView s);
+
+} // namespace lexmint

@@ -1,0 +1,306 @@
+#include "catalog/PoWriter.h"
+
+#include "catalog/PoEntry.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "uitranslate/UiText.h"
+
+#include <QIODevice>
+#include <algorithm>
+
+namespace lexmint {
+
+namespace {
+
+void writeBytes(QIODevice &str, QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (str.write(bytes.data(), bytes.size()) != bytes.size())
+        throw EInOutError(_("Error when writing to stream."));
+}
+
+bool isAsciiHexDigit(char16_t u)
+{
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+// Walks s and hands the escaped form to sink: sink.text(run) for runs of characters
+// written as they are, sink.ascii(text) for escapes.
+//
+// After a numeric escape, readers that take further hexadecimal (or octal) digits
+// would swallow a following digit; such a digit is written as an escape of its own.
+// Nothing else needs a separator, and a backslash before an ordinary character would
+// make GNU tools reject the file.
+template <typename Sink>
+void escapeTo(QStringView s, Sink &sink)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    bool afterNumeric = false;
+    qsizetype runStart = 0;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s[i].unicode();
+        const bool plain = u >= 0x20 && u != u'"' && u != u'\\' && !(afterNumeric && isAsciiHexDigit(u));
+        if (plain) {
+            afterNumeric = false;
+            continue;
+        }
+        if (runStart < i)
+            sink.text(s.mid(runStart, i - runStart));
+        runStart = i + 1;
+        switch (u) {
+        case 0x00:
+            sink.ascii("\\0");
+            afterNumeric = true;
+            break;
+        case 0x0D:
+            break;   // dropped, flag unchanged
+        case 0x09:
+            sink.ascii("\\t");
+            afterNumeric = false;
+            break;
+        case 0x0A:
+            sink.ascii("\\n");
+            afterNumeric = false;
+            break;
+        case u'"':
+            sink.ascii("\\\"");
+            afterNumeric = false;
+            break;
+        case u'\\':
+            sink.ascii("\\\\");
+            afterNumeric = false;
+            break;
+        default: {
+            // Other control characters, and a hexadecimal digit right after a numeric escape.
+            const char code[] = {'\\', 'x', hex[(u >> 4) & 0xF], hex[u & 0xF], '\0'};
+            sink.ascii(code);
+            afterNumeric = true;
+            break;
+        }
+        }
+    }
+    if (runStart < n)
+        sink.text(s.mid(runStart));
+}
+
+struct StringSink {
+    QString &out;
+    void text(QStringView run) { out += run; }
+    void ascii(const char *text) { out += QLatin1String(text); }
+};
+
+} // namespace
+
+void WriteText(QIODevice &str, QStringView s)
+{
+    writeBytes(str, s.toUtf8());
+}
+
+void WriteLine(QIODevice &str, QStringView s)
+{
+    QByteArray bytes = s.toUtf8();
+    bytes.append("\r\n", 2);
+    writeBytes(str, bytes);
+}
+
+QString EscapeString(QStringView s, bool quote)
+{
+    QString out;
+    out.reserve(s.size() + s.size() / 8 + 2);
+    if (quote)
+        out += QLatin1Char('"');
+    StringSink sink{out};
+    escapeTo(s, sink);
+    if (quote)
+        out += QLatin1Char('"');
+    return out;
+}
+
+int SplitPosition(QStringView s, int limit)
+{
+    // Positions below are 1-based, as the rules are stated.
+    if (s.isEmpty())
+        return 0;
+    const int n = static_cast<int>(qMin<qsizetype>(s.size(), qMax(limit, 1)));
+    const QStringView head = s.left(n);
+    const auto at = [&](int pos) { return s[pos - 1]; };
+
+    // 1. A first line feed at 3 or later (and before n) ends the piece; 2. otherwise the
+    // last line feed among the first n characters does.
+    const qsizetype firstLf = head.indexOf(QLatin1Char('\n'));
+    if (firstLf >= 0) {
+        if (firstLf + 1 >= 3 && firstLf + 1 < n)
+            return static_cast<int>(firstLf + 1);
+        return static_cast<int>(head.lastIndexOf(QLatin1Char('\n')) + 1);
+    }
+    // 3. Without a line feed: break after the last blank when it stands in the second
+    // half of the limit.
+    const int blank = static_cast<int>(head.lastIndexOf(QLatin1Char(' ')) + 1);
+    const int r = (blank > 0 && blank > limit / 2) ? blank : n;
+    int result = r;
+    if (r >= 2 && at(r).unicode() < 32) {
+        // 6. Do not end inside a run of control characters.
+        for (int pos = r - 1; pos >= 1; --pos) {
+            if (at(pos).unicode() >= 32 || at(pos) == QLatin1Char('\n')) {
+                result = pos;
+                break;
+            }
+        }
+    }
+    // A piece never ends between the halves of a surrogate pair.
+    if (result < s.size() && at(result).isHighSurrogate() && s[result].isLowSurrogate())
+        result = result > 1 ? result - 1 : 2;
+    return result;
+}
+
+void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool headerStyle)
+{
+    WriteText(str, keyword.toString() + QLatin1Char(' '));
+    if (headerStyle)
+        WriteLine(str, u"\"\"");
+    QStringView rest = s;
+    do {
+        const int take = SplitPosition(rest, PoLineLimit);
+        WriteLine(str, EscapeString(rest.left(take), true));
+        rest = rest.mid(take);
+    } while (!rest.isEmpty());
+}
+
+// The entry writer keeps its bytes in one buffer and escapes straight into UTF-8; the
+// layout is the one WriteKeyword and WriteLine give.
+void PoEntryWriter::appendUtf8(QStringView s)
+{
+    const qsizetype old = m_bytes.size();
+    m_bytes.resize(old + m_encoder.requiredSpace(s.size()));
+    char *end = m_encoder.appendToBuffer(m_bytes.data() + old, s);
+    m_bytes.resize(end - m_bytes.constData());
+}
+
+void PoEntryWriter::line(QStringView s)
+{
+    appendUtf8(s);
+    m_bytes.append("\r\n", 2);
+}
+
+void PoEntryWriter::commentBlock(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (lines.size() == 1) {
+        const QStringView only = QStringView(lines.front());
+        if (!only.isEmpty() && !isTrimmable(only.front()) && !isTrimmable(only.back())) {
+            line(only);
+            return;
+        }
+    }
+    const QString block = trimmed(lines.join(QStringView(u"\r\n")));
+    if (!block.isEmpty())
+        line(block);
+}
+
+void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerStyle)
+{
+    struct Utf8Sink {
+        PoEntryWriter &w;
+        void text(QStringView run) { w.appendUtf8(run); }
+        void ascii(const char *text) { w.m_bytes.append(text); }
+    } sink{*this};
+
+    m_bytes.append(keyword);
+    m_bytes.append(' ');
+    if (headerStyle)
+        m_bytes.append("\"\"\r\n");
+    QStringView rest = s;
+    do {
+        const int take = SplitPosition(rest, PoLineLimit);
+        m_bytes.append('"');
+        escapeTo(rest.left(take), sink);
+        m_bytes.append("\"\r\n");
+        rest = rest.mid(take);
+    } while (!rest.isEmpty());
+}
+
+void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
+{
+    m_bytes.resize(0);   // keeps the allocation for the next entry
+    // GNU tools read "#|" lines (the previous msgid) only right before the msgid, after
+    // the flags; written among the other comments they make the file unreadable there.
+    QStringList previousMsgId;
+    if (writeComments) {
+        commentBlock(entry.UserCommentList);
+        const auto isPrevious = [](const QString &c) {
+            return c.size() >= 2 && c[0] == QLatin1Char('#') && c[1] == QLatin1Char('|');
+        };
+        if (std::any_of(entry.AutoCommentList.begin(), entry.AutoCommentList.end(), isPrevious)) {
+            QStringList others;
+            for (const QString &c : entry.AutoCommentList)
+                (isPrevious(c) ? previousMsgId : others).append(c);
+            commentBlock(others);
+        } else {
+            commentBlock(entry.AutoCommentList);
+        }
+    }
+    if (entry.Fuzzy)
+        line(u"#, fuzzy");
+    commentBlock(previousMsgId);
+    const QString &msgid = entry.MsgId;
+    if (IsObsoleteMsgId(msgid)) {
+        commentBlock(entry.HistCommentList);
+    } else {
+        const qsizetype sep = msgid.indexOf(PluralSeparator);
+        const bool plural = sep >= 0;
+        if (plural) {
+            keyword("msgid", QStringView(msgid).left(sep), false);
+            keyword("msgid_plural", QStringView(msgid).mid(sep + 1), false);
+        } else {
+            keyword("msgid", msgid, false);
+        }
+        if (plural || entry.MsgStr.contains(PluralSeparator)) {
+            int index = 0;
+            for (const QStringView form : QStringView(entry.MsgStr).split(PluralSeparator))
+                keyword(QByteArray("msgstr[") + QByteArray::number(index++) + ']', form, false);
+        } else {
+            keyword("msgstr", entry.MsgStr, msgid.isEmpty());
+        }
+    }
+    m_bytes.append("\r\n", 2);
+    writeBytes(m_str, m_bytes);
+}
+
+void TPoEntry::WriteToStream(QIODevice &str, bool WriteComments) const
+{
+    PoEntryWriter(str).write(*this, WriteComments);
+}
+
+void WriteNewPoHeader(QIODevice &str, const QString &generator, const QString &projectId)
+{
+    // Values are escaped so that a quote or backslash in a project name cannot end the
+    // string early; ordinary values come out exactly as they are.
+    const auto field = [&](TPoHeaderIds id, const QString &value) {
+        WriteLine(str, QLatin1Char('"') + HeaderFieldName(id) + QLatin1Char(' ') + EscapeString(value, false)
+                           + QStringLiteral("\\n\""));
+    };
+    const QString now = PoDateTime();
+    WriteLine(str, u"# SOME DESCRIPTIVE TITLE.");
+    WriteLine(str, u"# Copyright (C) YEAR THE PACKAGE'S COPYRIGHT HOLDER");
+    WriteLine(str, u"# This file is distributed under the same license as the PACKAGE package.");
+    WriteLine(str, u"# FIRST AUTHOR <EMAIL@ADDRESS>, YEAR.");
+    WriteLine(str, u"# ");
+    WriteLine(str, u"#, fuzzy");
+    WriteLine(str, u"msgid \"\"");
+    WriteLine(str, u"msgstr \"\"");
+    field(hiProjectId, projectId.isEmpty() ? QStringLiteral("PACKAGE VERSION") : projectId);
+    field(hiCreationDate, now);
+    field(hiRevisionDate, now);
+    field(hiLastTranslator, QStringLiteral("Somebody <translator@example.invalid>"));
+    field(hiMIMEVersion, QStringLiteral("1.0"));
+    field(hiContentType, QStringLiteral("text/plain; charset=UTF-8"));
+    field(hiContentEncoding, QStringLiteral("8bit"));
+    field(hiXGenerator, generator);
+    WriteLine(str, QStringView());
+}
+
+} // namespace lexmint

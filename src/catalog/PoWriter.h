@@ -1,0 +1,53 @@
+#pragma once
+// Writing catalogue entries in PO syntax. Every PO file the suite writes has the same
+// form: UTF-8 without a byte-order mark, carriage return and line feed after every
+// line, strings escaped by EscapeString and split by SplitPosition into pieces of at
+// most 70 code units, each entry followed by an empty line.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringView>
+
+class QIODevice;
+
+namespace lexmint {
+
+class TPoEntry;
+
+// Limit of one string piece on a line.
+inline constexpr int PoLineLimit = 70;
+
+// Writes s as UTF-8; throws EInOutError "Error when writing to stream." on a short write.
+void WriteText(QIODevice &str, QStringView s);
+// WriteText of s followed by carriage return and line feed.
+void WriteLine(QIODevice &str, QStringView s);
+// The escaped form of s, in double quotes when quote is set.
+QString EscapeString(QStringView s, bool quote);
+// How many code units of s the next output piece takes (0 only for an empty s).
+int SplitPosition(QStringView s, int limit);
+// The keyword, a blank and the string in pieces; in header style the keyword line
+// carries an empty string and every piece follows on a line of its own.
+void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool headerStyle);
+// The header block that begins a new template.
+void WriteNewPoHeader(QIODevice &str, const QString &generator, const QString &projectId);
+
+// Writes entries one after another, each with a single write to the device, through
+// buffers it reuses; TPoEntry::WriteToStream is one entry through a fresh writer.
+class PoEntryWriter {
+public:
+    explicit PoEntryWriter(QIODevice &str) : m_str(str) {}
+    void write(const TPoEntry &entry, bool writeComments);
+
+private:
+    void line(QStringView s);
+    void keyword(QByteArrayView keyword, QStringView s, bool headerStyle);
+    void commentBlock(const QStringList &lines);
+    void appendUtf8(QStringView s);
+
+    QIODevice &m_str;
+    QByteArray m_bytes;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+} // namespace lexmint

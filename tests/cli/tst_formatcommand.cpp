@@ -1,0 +1,136 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run lexkit(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LEXKIT_PATH), args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QByteArray goodPo = "# note\nmsgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"b\"\nmsgstr \"B\"\n\nmsgid \"a\"\nmsgstr \"A\"\n";
+const QByteArray goodOut = "# note\r\nmsgid \"\"\r\nmsgstr \"\"\r\n\"Language: de\\n\"\r\n\r\n"
+                           "msgid \"b\"\r\nmsgstr \"B\"\r\n\r\nmsgid \"a\"\r\nmsgstr \"A\"\r\n\r\n";
+
+} // namespace
+
+class TestFormatCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void toStandardOutputAndFile()
+    {
+        QTemporaryDir dir;
+        const QString in = writeFile(dir, "in.po", goodPo);
+        const Run toStdout = lexkit({QStringLiteral("format"), in});
+        QCOMPARE(toStdout.exitCode, 0);
+        QCOMPARE(toStdout.out, goodOut);
+        QCOMPARE(toStdout.err, QString());
+
+        const QString out = dir.filePath(QStringLiteral("out.po"));
+        const Run toFile = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
+        QCOMPARE(toFile.exitCode, 0);
+        QCOMPARE(toFile.out, QByteArray());
+        QCOMPARE(readFile(out), goodOut);
+
+        // Formatting in place replaces the file.
+        const Run inPlace = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), in});
+        QCOMPARE(inPlace.exitCode, 0);
+        QCOMPARE(readFile(in), goodOut);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"A\"\n\nmsgctxt \"x\"\n") << 1
+                                      << "in.po:4: Exception Exception in line 4: Illegal line: msgctxt \"x\"";
+        QTest::newRow("invalid UTF-8") << QByteArray("msgid \"a\"\nmsgstr \"\xE4\"\n") << 1
+                                       << QStringLiteral("in.po:2: Exception EConvertError in line 2: Invalid UTF-8 byte sequence: msgstr \"\uFFFD\"");
+        QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"x\"\n") << 1
+                                         << "in.po: This list of translations cannot handle MsgId duplicates. "
+                                            "Please remove the duplicate of \"a\".";
+    }
+    void failures()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString in = writeFile(dir, "in.po", input);
+        const QString out = writeFile(dir, "out.po", "previous contents");
+        const Run r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.err.trimmed(), dir.filePath(message));
+        QCOMPARE(readFile(out), QByteArray("previous contents"));
+        QCOMPARE(readFile(in), input);
+    }
+
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("inOutput");
+        QTest::newRow("help") << QStringList{"format", "--help"} << 0 << "Usage: lexkit format FILE [-o OUT]";
+        QTest::newRow("missing file") << QStringList{"format", "/nonexistent/x.po"} << 1
+                                      << "file \"/nonexistent/x.po\" does not exist";
+        QTest::newRow("a folder") << QStringList{"format", "/"} << 1 << "\"/\" is not a file";
+        QTest::newRow("no file") << QStringList{"format"} << 2 << "no input file";
+        QTest::newRow("-o without a name") << QStringList{"format", "x.po", "-o"} << 2 << "-o needs one file name";
+        QTest::newRow("unknown option") << QStringList{"format", "--sort", "x.po"} << 2 << "unknown option \"--sort\"";
+        QTest::newRow("two inputs") << QStringList{"format", "a.po", "b.po"} << 2 << "one input file only";
+        QTest::newRow("listed in lexkit --help") << QStringList{"--help"} << 0 << "format";
+    }
+    void arguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, inOutput);
+        const Run r = lexkit(args);
+        QCOMPARE(r.exitCode, exitCode);
+        const QString all = QString::fromUtf8(r.out) + r.err;
+        QVERIFY2(all.contains(inOutput), qPrintable(all));
+    }
+
+    void outputThatCannotBeWritten()
+    {
+        QTemporaryDir dir;
+        const QString in = writeFile(dir, "in.po", goodPo);
+        const Run r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), dir.filePath(QStringLiteral("no/dir/out.po"))});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("out.po")), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormatCommand)
+#include "tst_formatcommand.moc"

@@ -1,0 +1,177 @@
+#include "platform/Errors.h"
+#include "platform/TextFileReader.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexmint;
+using Fault = TextFileReader::LineFault;
+
+namespace {
+
+// Every line of bytes as the reader returns it, and one letter per line for its fault:
+// "." none, "z" stray control-Z, "u" not valid in the code page.
+struct ReadResult {
+    QStringList lines;
+    QString faults;
+};
+
+ReadResult readAll(const QByteArray &bytes, int codePage = CP_UTF8,
+                   TextFileReader::ControlZ controlZ = TextFileReader::ControlZ::EndsFile)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TextFileReader reader(codePage, controlZ);
+    reader.setDevice(&buffer);
+    ReadResult r;
+    while (!reader.atEnd()) {
+        r.lines.append(reader.readLine());
+        switch (reader.lineFault()) {
+        case Fault::None: r.faults += QLatin1Char('.'); break;
+        case Fault::StrayControlZ: r.faults += QLatin1Char('z'); break;
+        case Fault::InvalidEncoding: r.faults += QLatin1Char('u'); break;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+class TestTextFileReader : public QObject {
+    Q_OBJECT
+private slots:
+    void lineRules_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("faults");
+        const auto b = [](const char *s, qsizetype n) { return QByteArray(s, n); };
+
+        QTest::newRow("empty file") << QByteArray() << QStringList() << "";
+        QTest::newRow("last line without end") << QByteArray("a\nb") << QStringList{"a", "b"} << "..";
+        QTest::newRow("final line feed adds no line") << QByteArray("a\n") << QStringList{"a"} << ".";
+        QTest::newRow("empty lines count") << QByteArray("\n\na\n\n") << QStringList{"", "", "a", ""} << "....";
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << "..";
+        QTest::newRow("lone CR is dropped, not a line end") << QByteArray("a\rb\nc\r") << QStringList{"ab", "c"} << "..";
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "b"} << "..";
+        QTest::newRow("NUL byte stays") << b("a\0b\n", 4) << QStringList{QString::fromUtf16(u"a\0b", 3)} << ".";
+        QTest::newRow("BOM is left to the caller") << QByteArray("\xEF\xBB\xBFx\n") << QStringList{QStringLiteral("\uFEFFx")} << ".";
+
+        QTest::newRow("control-Z at the end")
+            << QByteArray("a\n\x1A") << QStringList{"a"} << ".";
+        QTest::newRow("control-Z ends an unfinished line")
+            << QByteArray("a\x1A") << QStringList{"a"} << ".";
+        QTest::newRow("control-Z followed by line ends and control-Z")
+            << QByteArray("a\x1A\r\n\x1A\x1A\n\n") << QStringList{"a"} << ".";
+        QTest::newRow("control-Z inside a line")
+            << QByteArray("a\x1A" "b\nc") << QStringList{"a\x1A" "b", "c"} << "z.";
+        QTest::newRow("control-Z line before more text")
+            << QByteArray("a\n\x1A\nb\n") << QStringList{"a", "\x1A", "b"} << ".z.";
+
+        QTest::newRow("invalid UTF-8 marks its line")
+            << QByteArray("ok\n\xC3(\nnext") << QStringList{"ok", QStringLiteral("\uFFFD("), "next"} << ".u.";
+        QTest::newRow("overlong NUL is invalid")
+            << QByteArray("\xC0\x80\n") << QStringList{QStringLiteral("\uFFFD\uFFFD")} << "u";
+        QTest::newRow("encoded surrogate is invalid")
+            << QByteArray("\xED\xA0\x80") << QStringList{QStringLiteral("\uFFFD\uFFFD\uFFFD")} << "u";
+        QTest::newRow("truncated sequence at the end")
+            << QByteArray("ab\xE2\x82") << QStringList{QStringLiteral("ab\uFFFD\uFFFD")} << "u";
+        QTest::newRow("valid multi-byte text")
+            << QByteArray("\xC3\xA4\xF0\x9F\x98\x80\n") << QStringList{QStringLiteral("\u00e4\U0001F600")} << ".";
+    }
+    void lineRules()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, faults);
+        const ReadResult r = readAll(bytes);
+        QCOMPARE(r.lines, lines);
+        QCOMPARE(r.faults, faults);
+    }
+
+    void controlZAsText()
+    {
+        const ReadResult r = readAll(QByteArray("a\x1A\n\x1A"), CP_UTF8, TextFileReader::ControlZ::IsText);
+        QCOMPARE(r.lines, (QStringList{"a\x1A", "\x1A"}));
+        QCOMPARE(r.faults, QStringLiteral(".."));
+    }
+
+    // The look-ahead behind a control-Z and the line search cross buffer refills.
+    void chunkBoundaries()
+    {
+        const QByteArray newlines(200000, '\n');
+        QCOMPARE(readAll(QByteArray("a\x1A") + newlines).lines, QStringList{"a"});
+        const ReadResult stray = readAll(QByteArray("a\x1A") + newlines + "b");
+        QCOMPARE(stray.lines.size(), 200001);
+        QCOMPARE(stray.faults.left(1), QStringLiteral("z"));
+        QCOMPARE(stray.lines.last(), QStringLiteral("b"));
+
+        // CR and LF on either side of the 64 KiB refill point.
+        const QByteArray first(65535, 'x');
+        const ReadResult split = readAll(first + "\r\nsecond\r\n");
+        QCOMPARE(split.lines, (QStringList{QString::fromLatin1(first), "second"}));
+    }
+
+    void longLines()
+    {
+        QByteArray line(5 * 1024 * 1024, 'a');
+        line[3 * 1024 * 1024] = '\r';
+        const ReadResult r = readAll(line + "\nend");
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[0].size(), line.size() - 1);
+        QCOMPARE(r.lines[1], QStringLiteral("end"));
+    }
+
+    void otherCodePages_data()
+    {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("1252") << 1252 << QByteArray("\xE4\r\n\x80\n") << QStringList{QStringLiteral("\u00e4"), QStringLiteral("\u20ac")};
+        QTest::newRow("ANSI code page") << 0 << QByteArray("\xE4") << QStringList{QStringLiteral("\u00e4")};
+        QTest::newRow("932 double-byte") << 932 << QByteArray("\x82\xA0\n\x82\xA2") << QStringList{QStringLiteral("\u3042"), QStringLiteral("\u3044")};
+        QTest::newRow("UTF-16LE") << 1200 << QByteArray("a\0\r\0\n\0\x1A\0", 8) << QStringList{"a"};
+        QTest::newRow("UTF-16BE line feed is not byte 10")
+            << 1201 << QByteArray("\0a\x0A\0\0b", 6) << QStringList{QStringLiteral("a\u0A00b")};
+    }
+    void otherCodePages()
+    {
+        QFETCH(int, codePage);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(readAll(bytes, codePage).lines, lines);
+    }
+
+    void filesAndErrors()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("one\r\ntwo");
+        f.close();
+
+        TextFileReader reader;
+        reader.open(path);
+        QCOMPARE(reader.readLine(), QStringLiteral("one"));
+        QCOMPARE(reader.lineNumber(), 1);
+        QString line;
+        reader.readLine(line);
+        QCOMPARE(line, QStringLiteral("two"));
+        QVERIFY(reader.atEnd());
+        QCOMPARE(reader.readLine(), QString());
+
+        TextFileReader missing;
+        try {
+            missing.open(dir.filePath(QStringLiteral("nope.txt")));
+            QFAIL("a missing file opened");
+        } catch (const EFOpenError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("nope.txt")), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFileReader)
+#include "tst_textfilereader.moc"
