@@ -274,9 +274,11 @@ bool TXGetText::SourceScanner::readLine()
         throw EConvertError(fmt(_("Line %d of \"%s\" is not valid text in code page %d; choose the encoding that the "
                                   "source files use"),
                                 {m_lineNumber, QDir::toNativeSeparators(m_fileName), m_codePage}));
-    if (m_raw.contains(QChar(0)))
+    if (m_raw.contains(QChar(0))) {
+        m_raw.replace(QChar(0), QChar::ReplacementCharacter);   // shown as the last line read
         throw EConvertError(fmt(_("\"%s\" is not a text file: line %d holds a NUL character"),
                                 {QDir::toNativeSeparators(m_fileName), m_lineNumber}));
+    }
     while (m_rawStart < m_rawEnd && isTrimmable(m_raw.at(m_rawStart)))
         ++m_rawStart;
     while (m_rawEnd > m_rawStart && isTrimmable(m_raw.at(m_rawEnd - 1)))

@@ -447,6 +447,8 @@ void TXGetText::ScanFile(const QString &name)
     const QString ext = asciiUpper(extractFileExt(full));
     try {
         if (ext == QLatin1String(".C") || ext == QLatin1String(".CPP")) {
+            if (m_cFiles.contains(full))
+                throw EStringListError(fmt(_("%s was found before; it is handed to xgettext once"), {full}));
             m_cFiles.add(full);
         } else {
             ReportProgress(fmt(_("Reading %s"), {full}), full, 0);
