@@ -296,11 +296,11 @@ public:
 private:
     enum class Terminator { None, Brace, ParenStar };
 
-    void nextCodeLine();
-    void applyDirective(QStringView line);
+    void NextCodeLine();
+    void ApplyDirective(QStringView line);
     void handleDefinitions();
     void handleCalls();
-    QString readContinuedString();
+    QString ReadContinuedString();
     bool expectComma();
     void record(const QString &domain, const QString &msgid);
     void warn(TWarningType kind, const QString &message) { x.ReportWarning(kind, message); }
@@ -317,7 +317,7 @@ private:
 void TXGetText::PascalScanner::run()
 {
     while (!atEnd()) {
-        nextCodeLine();
+        NextCodeLine();
         m_line.trim();
         if (m_lineNumber > 10 && m_lineNumber % 100 == 0) {
             x.ReportProgress(QString(), QString(), m_lineNumber);
@@ -381,7 +381,7 @@ void TXGetText::PascalScanner::run()
         warn(wtExtendedDirectiveError, _("$lexmint: end directive is missing !"));
 }
 
-void TXGetText::PascalScanner::nextCodeLine()
+void TXGetText::PascalScanner::NextCodeLine()
 {
     m_line.clear();
     while (!atEnd() && m_line.isEmpty()) {
@@ -416,7 +416,7 @@ void TXGetText::PascalScanner::nextCodeLine()
                 return;
             } else if (c == u'{') {
                 if (startsWithAsciiCI(m_line.text(), u"{lexmint:"))
-                    applyDirective(m_line.text());
+                    ApplyDirective(m_line.text());
                 const qsizetype close = m_line.text().indexOf(u'}', i);
                 if (close < 0) {
                     m_line.truncateAt(i);
@@ -440,7 +440,7 @@ void TXGetText::PascalScanner::nextCodeLine()
     }
 }
 
-void TXGetText::PascalScanner::applyDirective(QStringView line)
+void TXGetText::PascalScanner::ApplyDirective(QStringView line)
 {
     QString t = trimmed(line.mid(9));
     if (startsWithAsciiCI(t, u"scan-all")) {
@@ -502,7 +502,7 @@ void TXGetText::PascalScanner::handleDefinitions()
                 m_constName.clear();
         }
         m_line.skip(quote);
-        const QString value = replaceNuls(readContinuedString());
+        const QString value = replaceNuls(ReadContinuedString());
 
         if (m_mode == 2) {
             if (!m_constName.isEmpty())
@@ -602,33 +602,33 @@ void TXGetText::PascalScanner::handleCalls()
             domain = ReadStringExpression(m_line, m_constants, m_mode);
             expectComma();
         }
-        QString msgid = replaceNuls(readContinuedString());
+        QString msgid = replaceNuls(ReadContinuedString());
         if (plural) {
             expectComma();
             if (m_line.isEmpty())
-                nextCodeLine();
-            msgid += PluralSeparator + replaceNuls(readContinuedString());
+                NextCodeLine();
+            msgid += PluralSeparator + replaceNuls(ReadContinuedString());
         }
         record(domain, msgid);
         m_pendingComment.clear();
     }
 }
 
-QString TXGetText::PascalScanner::readContinuedString()
+QString TXGetText::PascalScanner::ReadContinuedString()
 {
     QString result;
     for (;;) {
         if (m_line.isEmpty())
-            nextCodeLine();
+            NextCodeLine();
         result += ReadStringExpression(m_line, m_constants, m_mode);
         m_line.trim();
         if (m_line.size() == 1 && m_line.at(0) == u'+') {
-            nextCodeLine();
+            NextCodeLine();
             m_line.trim();
             continue;
         }
         if (m_line.isEmpty()) {
-            nextCodeLine();
+            NextCodeLine();
             m_line.trim();
             if (m_line.startsWith(u'+')) {
                 m_line.skip(1);
