@@ -321,6 +321,8 @@ void TXGetText::PascalScanner::run()
         m_line.trim();
         if (m_lineNumber > 10 && m_lineNumber % 100 == 0) {
             x.ReportProgress(QString(), QString(), m_lineNumber);
+            // Lets a repaint and a cancel click through; no pause, which would cost a
+            // large tree a minute without making the window any more responsive.
             x.yieldToEvents();
         }
         // Nothing found after a cancel is ever written, so the rest of the file is not read.

@@ -385,7 +385,8 @@ void TXGetText::ReadExcludeFile()
 
 void TXGetText::ScanMaskInTree(const QString &mask)
 {
-    const QString full = expandFileName(m_baseDirectory + normalizeDelimiters(mask));
+    const QString normalized = normalizeDelimiters(mask);
+    const QString full = expandFileName(isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized);
     const QString firstDir = extractFilePath(full);
     const QString pattern = extractFileName(full);
 

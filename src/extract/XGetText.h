@@ -30,7 +30,6 @@
 
 namespace lexmint {
 
-class TextFileReader;
 class TXGetText;
 
 enum TWarningType {
@@ -71,10 +70,9 @@ public:
     // Adds a new entry with that msgid under key; the msgid must not be present yet.
     TPoEntry &add(const QString &msgid, const QString &key);
 
-    // The entries to be written, in order of first discovery unless sorted.
+    // The entries to be written, in order of first discovery unless sorted. The domain
+    // keeps owning entries removed from it.
     std::vector<Item *> order;
-    // All entries ever added (also those removed from order), by exact msgid.
-    int count() const { return static_cast<int>(m_items.size()); }
 
 private:
     QString m_name;
@@ -153,7 +151,8 @@ public:
     TOnWarning OnWarning;
     TOnOverwrite OnOverwrite;
 
-    // The unrenamed-component marker file; an empty or missing name changes nothing.
+    // Writes the property IgnoreListFile: the unrenamed-component marker file, loaded at
+    // once as lines; an empty name or one of no existing file changes nothing.
     void setIgnoreListFile(const QString &fileName);
     const std::optional<QStringList> &ignoreMarkers() const { return m_markers; }
 
