@@ -19,9 +19,8 @@ struct DialogMessage {
     QString text;
 
     DialogMessage() = default;
-    // A finished text: no caption rule.
+    // A finished text (already translated and filled in): no caption rule.
     DialogMessage(QString plainText) : text(std::move(plainText)) {}
-    DialogMessage(const char *plainText) : text(QString::fromUtf8(plainText)) {}
     DialogMessage(QString caption_, QString plainText) : caption(std::move(caption_)), text(std::move(plainText)) {}
 
     // pattern is already translated (the caller passes it through _()). The text before
