@@ -70,16 +70,13 @@ QString firstSystemUiLanguage()
     return first;
 }
 
-// Registers the text domains and switches the language of the user-interface
-// translation runtime. The runtime of this build looks texts up in the built-in English
-// only, so there is nothing to hand over yet; this is the one place where the start-up
-// values reach it.
+// The one place where the start-up values reach the user-interface translation runtime:
+// the text domains for resource strings are registered (each once) and, when a language
+// was chosen, the runtime is switched to it. The runtime of this build serves the
+// built-in English texts only and takes neither yet.
 void handOverToTranslationRuntime(const QStringList &textDomains, const QString *language)
 {
-    QStringList registered;
-    for (const QString &domain : textDomains)
-        if (!registered.contains(domain))
-            registered.append(domain);
+    Q_UNUSED(textDomains);
     Q_UNUSED(language);
 }
 
