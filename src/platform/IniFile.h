@@ -7,7 +7,14 @@
 // stay, section and key names compare without regard to ASCII case, a file with a
 // byte-order mark is written back in the encoding the mark names, and a file without one
 // is read and written in the ANSI code page (a rewrite that holds characters outside
-// that code page becomes UTF-8 with a byte-order mark, so nothing is lost).
+// that code page becomes UTF-8 with a byte-order mark, so nothing is lost). A file
+// without a mark that is valid UTF-8 with characters beyond ASCII, as editors on this
+// platform save it, is read and written as UTF-8 without a mark. The line ends of a file
+// (CR LF or LF) are kept; a new file gets CR LF.
+//
+// A line "key=value" inside a section is a setting; names and values are trimmed of
+// codes 0..32. A line whose trimmed text begins with ";" is a comment. Of two settings
+// or sections with the same name, the first counts.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +24,14 @@ namespace lexmint {
 
 class IniFile {
 public:
+    enum class Encoding {
+        Ansi,      // no byte-order mark: the ANSI code page
+        Utf8,      // no byte-order mark, but read as UTF-8 (see above)
+        Utf8Bom,
+        Utf16LE,   // with byte-order mark
+        Utf16BE,   // with byte-order mark
+    };
+
     IniFile();
     // Reads the file when it exists; a missing file gives an empty ini that will be
     // created by save(). Throws EInOutError when an existing file cannot be read.
@@ -27,6 +42,9 @@ public:
 
     const QString &fileName() const;
     bool existed() const;   // the file existed when it was read
+    // The encoding the file was read in and will be written in; after a save that had
+    // to leave the ANSI code page, Utf8Bom.
+    Encoding encoding() const;
 
     // Writes the whole file by renaming a completely written new file over it.
     // Throws EInOutError (with the file name and the reason) on failure.
@@ -39,7 +57,8 @@ public:
     bool hasKey(const QString &section, const QString &key) const;
 
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
-    // Decimal integer; a missing key or a value that is no integer gives def.
+    // Decimal integer (blanks around it, and "$1F" or "0x1F", are accepted as the Windows
+    // reader accepts them); a missing key or a value that is no integer gives def.
     int readInteger(const QString &section, const QString &key, int def) const;
     // Read as an integer, any non-zero value counting as true.
     bool readBool(const QString &section, const QString &key, bool def) const;

@@ -1,0 +1,101 @@
+#pragma once
+// The few file-system calls that Qt does not offer with the system's error code:
+// file identity, modification times with full precision, permission bits, and reading
+// and replacing files step by step with an error code for every step.
+//
+// Error codes are the system's own numbers (errno here); 0 means success. Callers keep
+// them to show the system's message text and to tell "file not found" from "disk full".
+
+#include <QString>
+#include <QtGlobal>
+#include <cerrno>
+#include <optional>
+
+namespace lexmint {
+
+// System error codes the suite refers to by meaning.
+namespace SysError {
+inline constexpr int FileNotFound = ENOENT;
+inline constexpr int AccessDenied = EACCES;
+inline constexpr int DiskFull = ENOSPC;
+inline constexpr int WaitTimeout = 258; // the wait for a process ended before the process
+} // namespace SysError
+
+// The system's message text for an error code, or empty when it has none.
+QString systemErrorMessage(int code);
+
+// Where a file lives on its device. Two paths that reach the same file through links,
+// "." or ".." have the same identity.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileId &, const FileId &) = default;
+};
+size_t qHash(const FileId &id, size_t seed = 0) noexcept;
+
+// Follows symbolic links; nothing when the path does not exist.
+std::optional<FileId> fileIdentity(const QString &path);
+// Both paths exist and name the same file.
+bool isSameFile(const QString &a, const QString &b);
+
+struct FileStatus {
+    bool isDirectory = false;
+    bool isRegularFile = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;   // modification time, nanoseconds since 1970-01-01 UTC
+    int permissions = 0;     // POSIX permission bits (0777 mask)
+    FileId id;
+};
+// Follows symbolic links. Returns 0 or the error code.
+int statFile(const QString &path, FileStatus &status);
+
+int setFileModificationTime(const QString &path, qint64 modifiedNs);
+int setFilePermissions(const QString &path, int permissions);
+
+// A file opened for reading, closed when destroyed.
+class ReadableFile {
+public:
+    ReadableFile() = default;
+    ~ReadableFile();
+    ReadableFile(const ReadableFile &) = delete;
+    ReadableFile &operator=(const ReadableFile &) = delete;
+
+    int open(const QString &path);
+    // Reads up to size bytes; *got receives the count (0 at the end of the file).
+    int read(char *buffer, qint64 size, qint64 *got);
+    void close();
+
+private:
+    int m_fd = -1;
+};
+
+// A new file written beside the file it is to replace and renamed over it only when it
+// is complete, so the old file stays as it was until then. An uncommitted file is
+// removed when the object is destroyed.
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile &) = delete;
+    ReplacementFile &operator=(const ReplacementFile &) = delete;
+
+    // Creates the new file in the folder of target (of the file a link at target points
+    // to, so that the link survives).
+    int create(const QString &target);
+    // Writes all bytes; a write the device cut short gives SysError::DiskFull.
+    int write(const char *data, qint64 size);
+    int setModificationTime(qint64 modifiedNs);
+    int setPermissions(int permissions);
+    // Brings the data to the device and closes the file.
+    int flush();
+    // Renames the flushed file over the target.
+    int commit();
+    void discard();
+
+private:
+    int m_fd = -1;
+    QString m_tempPath;
+    QString m_finalPath;
+};
+
+} // namespace lexmint

@@ -1,0 +1,299 @@
+#include "platform/ShellOpen.h"
+
+#include "platform/Process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+
+namespace lexmint {
+
+namespace {
+
+constexpr int QueryWaitMs = 5000;
+constexpr int WaitSliceMs = 100;
+
+// Runs a query tool and returns the first line it wrote, or empty.
+QString queryFirstLine(const QString &program, const QStringList &arguments)
+{
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    useOwnProcessGroup(process);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1))
+        return {};
+    if (!process.waitForFinished(QueryWaitMs)) {
+        killProcessGroup(process);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    return out.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+QString xdgMime()
+{
+    return findExecutableOnPath(QStringLiteral("xdg-mime"));
+}
+
+QStringList dataDirs()
+{
+    QStringList dirs;
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QLatin1String("/.local/share");
+    dirs << home;
+    QString system = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (system.isEmpty())
+        system = QStringLiteral("/usr/local/share:/usr/share");
+    dirs << system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    dirs.removeIf([](const QString &d) { return !QDir::isAbsolutePath(d); });
+    return dirs;
+}
+
+// A desktop file id names a file below "applications", with "-" standing for a
+// subfolder delimiter ("kde4-kate.desktop" may be "kde4/kate.desktop").
+QString findDesktopFile(const QString &id)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || !id.endsWith(QLatin1String(".desktop")))
+        return {};
+    QStringList relatives{id};
+    QString rel = id;
+    for (qsizetype dash = rel.indexOf(QLatin1Char('-')); dash >= 0; dash = rel.indexOf(QLatin1Char('-'), dash + 1)) {
+        rel[dash] = QLatin1Char('/');
+        relatives << rel;
+    }
+    for (const QString &dir : dataDirs())
+        for (const QString &r : std::as_const(relatives)) {
+            const QString path = dir + QLatin1String("/applications/") + r;
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    return {};
+}
+
+// Escapes of a desktop entry's string values ("\s", "\n", "\t", "\r", "\\").
+QString unescapeValue(const QString &value)
+{
+    QString r;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            r += c;
+            continue;
+        }
+        const QChar n = value[++i];
+        switch (n.unicode()) {
+        case 's': r += QLatin1Char(' '); break;
+        case 'n': r += QLatin1Char('\n'); break;
+        case 't': r += QLatin1Char('\t'); break;
+        case 'r': r += QLatin1Char('\r'); break;
+        default: r += n; break;   // "\\" and anything else: the character itself
+        }
+    }
+    return r;
+}
+
+// Splits an Exec value into arguments: blanks separate them outside double quotes; in
+// double quotes a backslash takes the next character literally.
+QStringList splitExec(const QString &exec)
+{
+    QStringList args;
+    QString current;
+    bool inArg = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == QLatin1Char('"'))
+                quoted = false;
+            else if (c == QLatin1Char('\\') && i + 1 < exec.size())
+                current += exec[++i];
+            else
+                current += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+            inArg = true;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
+            if (inArg)
+                args << current;
+            current.clear();
+            inArg = false;
+        } else {
+            current += c;
+            inArg = true;
+        }
+    }
+    if (inArg)
+        args << current;
+    return args;
+}
+
+// The types to look an application up for: the file's type as xdg-mime and Qt's own
+// database name it, then their broader types (a PO file is also text/plain).
+QStringList candidateTypes(const QString &file)
+{
+    QStringList names;
+    const QString fromXdg = queryFirstLine(xdgMime(), {QStringLiteral("query"), QStringLiteral("filetype"), file});
+    if (!fromXdg.isEmpty())
+        names << fromXdg;
+    const QMimeDatabase db;
+    const QMimeType own = db.mimeTypeForFile(file);
+    if (own.isValid() && !own.isDefault())
+        names << own.name();
+    QStringList types;
+    for (const QString &name : std::as_const(names)) {
+        types << name;
+        const QMimeType t = db.mimeTypeForName(name);
+        if (t.isValid())
+            types << t.name() << t.allAncestors();
+    }
+    types.removeDuplicates();
+    return types;
+}
+
+bool isProgramFile(const QFileInfo &info)
+{
+    return info.isFile() && info.isExecutable();
+}
+
+void processPendingEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+// Starts what opening file means; false when nothing started.
+bool startOpen(const QString &file, const QString &parameters, DetachedProcess &process)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return false;
+    const QString path = info.absoluteFilePath();
+    if (isProgramFile(info)) {
+        const QStringList args = parameters.isEmpty() ? QStringList{} : QStringList{parameters};
+        if (process.start(path, args))
+            return true;
+        // Files on disks formatted for Windows often carry the executable bit; what
+        // does not start as a program is opened as a document.
+    }
+    const QStringList command = openCommandForDocument(path);
+    return !command.isEmpty() && process.start(command.first(), command.mid(1));
+}
+
+} // namespace
+
+QString defaultApplicationEntry(const QString &mimeType)
+{
+    if (mimeType.isEmpty())
+        return {};
+    const QString id = queryFirstLine(xdgMime(), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    return findDesktopFile(id.section(QLatin1Char(';'), 0, 0).trimmed());
+}
+
+QStringList desktopEntryCommand(const QString &desktopFile)
+{
+    QFile f(desktopFile);
+    if (desktopFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    bool inEntry = false;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry || !line.startsWith(QLatin1String("Exec")))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).trimmed() != QLatin1String("Exec"))
+            continue;
+        return splitExec(unescapeValue(line.mid(eq + 1).trimmed()));
+    }
+    return {};
+}
+
+QStringList commandForFile(const QStringList &command, const QString &file)
+{
+    QStringList result;
+    bool fileUsed = false;
+    for (const QString &arg : command) {
+        // A field code standing alone is an argument of its own, or none.
+        if (arg.size() == 2 && arg[0] == QLatin1Char('%') && arg[1] != QLatin1Char('%')) {
+            if (QStringLiteral("fFuU").contains(arg[1])) {
+                result << file;
+                fileUsed = true;
+            }
+            continue;
+        }
+        QString filled;
+        for (qsizetype i = 0; i < arg.size(); ++i) {
+            if (arg[i] != QLatin1Char('%') || i + 1 == arg.size()) {
+                filled += arg[i];
+                continue;
+            }
+            const QChar code = arg[++i];
+            if (code == QLatin1Char('%'))
+                filled += code;
+            else if (QStringLiteral("fFuU").contains(code)) {
+                filled += file;
+                fileUsed = true;
+            }
+        }
+        result << filled;
+    }
+    if (!result.isEmpty() && !fileUsed)
+        result << file;
+    return result;
+}
+
+QStringList openCommandForDocument(const QString &file)
+{
+    for (const QString &type : candidateTypes(file)) {
+        QStringList command = desktopEntryCommand(defaultApplicationEntry(type));
+        if (command.isEmpty())
+            continue;
+        // The program of a desktop entry is a path or a name looked up on PATH.
+        QString program = command.first();
+        if (!QDir::isAbsolutePath(program))
+            program = findExecutableOnPath(program);
+        if (program.isEmpty())
+            continue;
+        command.first() = program;
+        return commandForFile(command, file);
+    }
+    return {};
+}
+
+bool ShellOpenAndWait(const QString &file, const QString &parameters, const ClosingPredicate &isClosing)
+{
+    DetachedProcess process;
+    if (!startOpen(file, parameters, process))
+        return false;
+    for (;;) {
+        processPendingEvents();
+        if (isClosing && isClosing())
+            break;
+        if (process.waitForFinished(WaitSliceMs))
+            break;
+    }
+    return true;
+}
+
+bool ShellOpen(const QString &file, const QString &parameters)
+{
+    DetachedProcess process;
+    return startOpen(file, parameters, process);
+}
+
+} // namespace lexmint

@@ -1,0 +1,42 @@
+#pragma once
+// Opening a document with the desktop's default application for its type, or starting a
+// program, optionally waiting until it has ended.
+//
+// The default application comes from xdg-mime (the file's type, then the application
+// registered for it, trying the type's broader types as well) and its desktop entry,
+// whose command is started with an argument list, never through a shell. Started
+// programs run on their own: they keep running when this program ends.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace lexmint {
+
+// Tells a waiting caller that the application is closing, so the wait ends.
+using ClosingPredicate = std::function<bool()>;
+
+// Opens file: a program file (executable bit set, and startable) is started with
+// `parameters` as its one argument (none when empty), so a path with blanks in it stays
+// one argument; a document is opened with the default application of its type, and
+// `parameters` is not used. Then waits, processing pending events every 100 ms, until
+// the started process ends or isClosing() returns true.
+// False when the file does not exist or nothing could be started.
+bool ShellOpenAndWait(const QString &file, const QString &parameters, const ClosingPredicate &isClosing = {});
+// The same without waiting.
+bool ShellOpen(const QString &file, const QString &parameters);
+
+// The desktop entry (".desktop" file) of the default application for a MIME type, or
+// empty.
+QString defaultApplicationEntry(const QString &mimeType);
+// The command of a desktop entry's Exec line split into its arguments, quoting and
+// escapes resolved, field codes ("%f") left as they are. Empty when there is none.
+QStringList desktopEntryCommand(const QString &desktopFile);
+// The command with its field codes filled for one file: %f %F %u %U become the file,
+// "%%" a percent sign, other codes are dropped; without a file code the file is added
+// at the end.
+QStringList commandForFile(const QStringList &command, const QString &file);
+// The command that opens the document with its default application, or empty.
+QStringList openCommandForDocument(const QString &file);
+
+} // namespace lexmint

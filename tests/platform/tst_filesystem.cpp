@@ -1,0 +1,95 @@
+#include "platform/FileSystem.h"
+#include "platform/VisitedFolders.h"
+
+#include <QtTest>
+
+using namespace lexmint;
+
+namespace {
+
+void makeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void link(const QString &target, const QString &linkPath)
+{
+    QVERIFY2(QFile::link(target, linkPath), qPrintable(linkPath));
+}
+
+// A walk as the extraction and the MO copy do it: into every folder, links included,
+// with the visited set keeping it from going round in circles. Returns the files met,
+// relative to root as the walk reached them.
+void walk(const QString &folder, const QString &relative, VisitedFolders &visited, QStringList &files, int depth = 0)
+{
+    QVERIFY2(depth < 20, "the walk runs in circles");
+    if (!visited.enter(folder))
+        return;
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        const QString rel = relative.isEmpty() ? entry.fileName() : relative + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            walk(entry.filePath(), rel, visited, files, depth + 1);
+        else
+            files << rel;
+    }
+}
+
+} // namespace
+
+class TestFileSystem : public QObject {
+    Q_OBJECT
+private slots:
+    void linkLoopsAreWalkedOnceAndLinkedTreesFollowed()
+    {
+        QTemporaryDir tmp;
+        const QString root = tmp.filePath(QStringLiteral("project"));
+        makeFile(root + QStringLiteral("/main.pas"));
+        makeFile(root + QStringLiteral("/a/b/unit.pas"));
+        link(QStringLiteral("../.."), root + QStringLiteral("/a/b/up"));   // back to the project
+        link(QStringLiteral("."), root + QStringLiteral("/a/self"));
+        makeFile(tmp.filePath(QStringLiteral("shared/lib.pas")));
+        link(QStringLiteral("../shared"), root + QStringLiteral("/shared"));   // a tree elsewhere
+
+        VisitedFolders visited;
+        QStringList files;
+        walk(root, QString(), visited, files);
+        files.sort();
+        QCOMPARE(files, (QStringList{"a/b/unit.pas", "main.pas", "shared/lib.pas"}));
+        QVERIFY(visited.contains(tmp.filePath(QStringLiteral("shared"))));
+        QVERIFY(visited.contains(root + QStringLiteral("/a/b/up/a")));
+        QVERIFY(!visited.contains(tmp.path()));
+    }
+
+    void sameFileByIdentity()
+    {
+        QTemporaryDir tmp;
+        const QString file = tmp.filePath(QStringLiteral("sub/de.po"));
+        makeFile(file);
+        link(file, tmp.filePath(QStringLiteral("alias.po")));
+        QVERIFY(isSameFile(file, tmp.filePath(QStringLiteral("alias.po"))));
+        QVERIFY(isSameFile(file, tmp.path() + QStringLiteral("/./sub/../sub/de.po")));
+        makeFile(tmp.filePath(QStringLiteral("other.po")));
+        QVERIFY(!isSameFile(file, tmp.filePath(QStringLiteral("other.po"))));
+        QVERIFY(!isSameFile(tmp.filePath(QStringLiteral("missing")), tmp.filePath(QStringLiteral("missing"))));
+    }
+
+    void uncommittedReplacementLeavesNothing()
+    {
+        QTemporaryDir tmp;
+        const QString target = tmp.filePath(QStringLiteral("t.mo"));
+        {
+            ReplacementFile out;
+            QCOMPARE(out.create(target), 0);
+            QCOMPARE(out.write("abc", 3), 0);
+        }
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        ReplacementFile out;
+        QCOMPARE(out.create(tmp.filePath(QStringLiteral("no/such/folder/t.mo"))), SysError::FileNotFound);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileSystem)
+#include "tst_filesystem.moc"
