@@ -219,6 +219,14 @@ private slots:
         QCOMPARE(v.LangCode, langCode);
     }
 
+    void unreadableConfigFileGivesSystemLanguage()
+    {
+        QTemporaryDir roaming;
+        QVERIFY(QDir().mkpath(roaming.filePath(QStringLiteral("Lexdesk/lexdesk.cfg"))));
+        const StartupValues v = resolveStartup(context({}, roaming.path()), QStringLiteral("Lexdesk/"), {});
+        QCOMPARE(v.LangCode, QStringLiteral("de-DE"));
+    }
+
     void languageFromMovedConfigFile()
     {
         // The language is read from where the options moved the configuration file.
