@@ -12,6 +12,9 @@ struct Command {
     int (*run)(const QStringList &args);
 };
 
+// The subcommands' entry points, one per <Name>Command.cpp.
+int runEmbed(const QStringList &args);
+
 // All subcommands, in the order "lexkit --help" lists them.
 const Command *commands();
 int commandCount();

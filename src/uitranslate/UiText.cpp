@@ -1,20 +1,25 @@
 #include "uitranslate/UiText.h"
 
+#include "uitranslate/UiTranslator.h"
+
 namespace lexmint {
 
 QString _(const char *english)
 {
-    return QString::fromUtf8(english);
+    return _(QString::fromUtf8(english));
 }
 
 QString _(const QString &english)
 {
-    return english;
+    const QString t = translateProcessText(english);
+    return t.isNull() ? english : t;
 }
 
-QString dgettext(const char * /*domain*/, const char *english)
+QString dgettext(const char *domain, const char *english)
 {
-    return QString::fromUtf8(english);
+    const QString text = QString::fromUtf8(english);
+    const QString t = translateProcessText(QString::fromUtf8(domain), text);
+    return t.isNull() ? text : t;
 }
 
 } // namespace lexmint

@@ -3,7 +3,7 @@
 // filled in: an English source text (or message pattern) goes in, its translation into
 // the user-interface language chosen at start comes out, or the text itself when there
 // is none. Shared dialogs look their texts up in the domain "dialogs", everything else
-// in the default domain.
+// in the default domain ("default"). The catalogues come from UiTranslator.h.
 //
 // The names follow the gettext keywords so that the suite's own extraction (GNU
 // xgettext with the keyword "_") finds these texts in our sources.

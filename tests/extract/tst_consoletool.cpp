@@ -131,8 +131,9 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> ids = f.readAll().trimmed().split('\n');
         QCOMPARE(ids.size(), 2);
+        // SIGKILL is delivered asynchronously; give the kernel a moment to end them.
         for (const QByteArray &id : ids)
-            QVERIFY2(!isRunning(id.toLongLong()), id.constData());
+            QTRY_VERIFY2_WITH_TIMEOUT(!isRunning(id.toLongLong()), id.constData(), 5000);
     }
 
     void systemErrorText_data()

@@ -1,0 +1,97 @@
+#include "assemble/EmbedAction.h"
+
+#include "assemble/AssembleEngine.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "uitranslate/UiText.h"
+#include "workbench/ActionReporter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lexmint {
+
+QStringList embeddableExecutables(const QString &folder)
+{
+    QStringList names;
+    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &fi : entries) {
+        const QString ext = extractFileExt(fi.fileName());
+        if (sameTextAscii(ext, u".exe") || sameTextAscii(ext, u".dll") || sameTextAscii(ext, u".so")
+            || (ext.isEmpty() && fi.isExecutable()))
+            names.append(fi.fileName());
+    }
+    return names;
+}
+
+namespace {
+
+// The translations to embed, as the engine's list after the user's choice; false when
+// nothing is to be embedded.
+bool chooseTranslations(TAssembleEngine &engine, const QString &folder, EmbedChooser &chooser, ActionReporter &reporter)
+{
+    engine.PrepareFileList();
+    if (engine.filelist.empty()) {
+        reporter.showError(_("No translations (.mo files) found"));
+        return false;
+    }
+    QStringList found;
+    for (const TFileListItem &item : engine.filelist)
+        found.append(item.name);
+    QStringList ticked;
+    if (!chooser.choose(EmbedChoice::Translations, _("Embed translations"), folder,
+                        _("Select the translations you want to embed into your executables"), found, ticked))
+        return false;
+    // Nothing ticked means nothing to embed: an engine with an empty list would collect
+    // every catalogue again and embed them all.
+    if (ticked.isEmpty())
+        return false;
+    for (const QString &name : found)
+        if (!ticked.contains(name))
+            engine.SkipFile(name);
+    return true;
+}
+
+} // namespace
+
+EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionReporter &reporter)
+{
+    EmbedResult result;
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        reporter.showError(_("Folder for executables not found: ") + folder);
+        return result;
+    }
+    const QString base = includeTrailingDelimiter(normalizeDelimiters(folder));
+    {
+        TAssembleEngine engine(base);
+        engine.SetLexmintPatchCode();
+        engine.filemask = QStringLiteral("*.mo");
+        QStringList executables;
+        if (chooseTranslations(engine, base, chooser, reporter)
+            && chooser.choose(EmbedChoice::Executables, _("Executable files"), base,
+                              _("Select all executables where you want to embed the translations"),
+                              embeddableExecutables(base), executables)) {
+            result.chosen = int(executables.size());
+            for (const QString &name : executables) {
+                reporter.appendLog(fmt(_("Embedding translation in %s"), {name}));
+                reporter.processEvents();
+                engine.exefilename = base + name;
+                try {
+                    engine.Execute();
+                    ++result.processed;
+                } catch (const Exception &e) {
+                    reporter.appendLog(_("  *** Error on embedding translations:"));
+                    reporter.appendLog(QStringLiteral("  ") + e.message());
+                }
+            }
+        }
+    }
+    reporter.setStatus(result.processed < 1 ? _("No files processed")
+                                            : fmt(_("%u files processed"), {result.processed}));
+    reporter.appendLog(QString());
+    return result;
+}
+
+} // namespace lexmint

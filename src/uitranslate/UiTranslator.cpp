@@ -1,0 +1,195 @@
+#include "uitranslate/UiTranslator.h"
+
+#include "platform/Paths.h"
+#include "platform/ProgramFile.h"
+#include "platform/Text.h"
+#include "uitranslate/EmbeddedFiles.h"
+#include "uitranslate/PatchCode.h"
+#include "uitranslate/UiText.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace lexmint {
+
+namespace {
+
+QString catalogPath(const QString &language, const QString &domain)
+{
+    return QStringLiteral("locale/%1/LC_MESSAGES/%2.mo").arg(language, domain);
+}
+
+std::optional<MoCatalog> catalogFrom(const QByteArray &data)
+{
+    try {
+        return MoCatalog::fromData(data);
+    } catch (const EMoFormatError &) {
+        return std::nullopt;   // a damaged catalogue is passed over like a missing one
+    }
+}
+
+} // namespace
+
+UiTranslator::UiTranslator(const QString &executablePath, quint64 tableOffset)
+    : m_programFolder(executablePath.isEmpty() ? QString() : extractFilePath(executablePath)),
+      m_executablePath(executablePath),
+      m_tableOffset(tableOffset)
+{
+}
+
+UiTranslator::~UiTranslator() = default;
+
+QStringList UiTranslator::languageCandidates(const QString &langCode)
+{
+    QString code = trimmed(langCode);
+    // "de_DE.UTF-8" and "de_DE@euro" name the language de_DE.
+    const qsizetype cut = code.indexOf(QRegularExpression(QStringLiteral("[.@]")));
+    if (cut >= 0)
+        code.truncate(cut);
+    code.replace(QLatin1Char('-'), QLatin1Char('_'));
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z]{2,8}(_[A-Za-z0-9]{1,8})*$"));
+    if (!valid.match(code).hasMatch())
+        return {};
+
+    QStringList parts = code.split(QLatin1Char('_'));
+    parts[0] = asciiLower(parts[0]);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (parts[i].size() == 2)
+            parts[i] = asciiUpper(parts[i]);   // a region: de_de names de_DE
+    QStringList candidates;
+    for (qsizetype n = parts.size(); n >= 1; --n)
+        candidates.append(parts.first(n).join(QLatin1Char('_')));
+    return candidates;
+}
+
+const EmbeddedFileTable &UiTranslator::embeddedTable()
+{
+    if (!m_embedded) {
+        m_embedded = std::make_unique<EmbeddedFileTable>();
+        QFile exe(m_executablePath);
+        if (m_tableOffset != 0 && !m_executablePath.isEmpty() && exe.open(QIODevice::ReadOnly)) {
+            try {
+                *m_embedded = EmbeddedFileTable::read(exe, m_tableOffset);
+            } catch (const EEmbeddedTableError &) {
+                // A damaged table: the program runs untranslated rather than not at all.
+            }
+        }
+    }
+    return *m_embedded;
+}
+
+std::optional<MoCatalog> UiTranslator::loadCatalog(const QString &language, const QString &domain)
+{
+    const QString relative = catalogPath(language, domain);
+    if (!m_programFolder.isEmpty()) {
+        QFile file(m_programFolder + relative);
+        if (file.open(QIODevice::ReadOnly)) {
+            if (auto catalog = catalogFrom(file.readAll()))
+                return catalog;
+        }
+    }
+    const EmbeddedFileTable &table = embeddedTable();
+    if (const EmbeddedFile *embedded = table.find(relative)) {
+        QFile exe(m_executablePath);
+        if (exe.open(QIODevice::ReadOnly)) {
+            try {
+                return catalogFrom(EmbeddedFileTable::contents(exe, *embedded));
+            } catch (const EEmbeddedTableError &) {
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList UiTranslator::domainsInUse() const
+{
+    QStringList domains{QString::fromLatin1(DefaultDomain), QString::fromLatin1(DialogsDomain)};
+    for (const QString &d : m_resourceDomains)
+        if (!domains.contains(d))
+            domains.append(d);
+    return domains;
+}
+
+void UiTranslator::loadDomain(const QString &domain)
+{
+    for (qsizetype i = 0; i < m_candidates.size(); ++i) {
+        if (auto catalog = loadCatalog(m_candidates[i], domain)) {
+            m_catalogs.insert(domain, std::move(*catalog));
+            // The most specific language that served a catalogue names the language.
+            if (m_language.isEmpty() || m_candidates.indexOf(m_language) > i)
+                m_language = m_candidates[i];
+            return;
+        }
+    }
+}
+
+void UiTranslator::registerResourceDomain(const QString &name)
+{
+    if (name.isEmpty() || m_resourceDomains.contains(name))
+        return;
+    m_resourceDomains.append(name);
+    if (!m_catalogs.contains(name))
+        loadDomain(name);
+}
+
+bool UiTranslator::useLanguage(const QString &langCode)
+{
+    m_candidates = languageCandidates(langCode);
+    m_language.clear();
+    m_catalogs.clear();
+    for (const QString &domain : domainsInUse())
+        loadDomain(domain);
+    return !m_catalogs.isEmpty();
+}
+
+QString UiTranslator::translate(const QString &domain, const QString &english) const
+{
+    const auto it = m_catalogs.constFind(domain);
+    return it == m_catalogs.constEnd() ? QString() : it->translate(english);
+}
+
+QString UiTranslator::translate(const QString &english) const
+{
+    if (m_catalogs.isEmpty())
+        return {};
+    QString t = translate(QString::fromLatin1(DefaultDomain), english);
+    for (qsizetype i = 0; t.isNull() && i < m_resourceDomains.size(); ++i)
+        t = translate(m_resourceDomains[i], english);
+    return t;
+}
+
+// The process's runtime. It is created on first use (a lookup may come before the
+// start-up code has chosen a language; it then finds no catalogue) and changed only by
+// the start-up calls below; lookups only read it.
+static UiTranslator &processTranslator()
+{
+    static UiTranslator translator(runningExecutablePath(), embeddedTableOffset());
+    return translator;
+}
+
+void registerResourceDomain(const QString &name)
+{
+    processTranslator().registerResourceDomain(name);
+}
+
+bool useLanguage(const QString &langCode)
+{
+    return processTranslator().useLanguage(langCode);
+}
+
+QString currentLanguage()
+{
+    return processTranslator().currentLanguage();
+}
+
+QString translateProcessText(const QString &english)
+{
+    return processTranslator().translate(english);
+}
+
+QString translateProcessText(const QString &domain, const QString &english)
+{
+    return processTranslator().translate(domain, english);
+}
+
+} // namespace lexmint
