@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "uitranslate/UiTranslator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,13 +72,14 @@ QString firstSystemUiLanguage()
 }
 
 // The one place where the start-up values reach the user-interface translation runtime:
-// the text domains for resource strings are registered (each once) and, when a language
-// was chosen, the runtime is switched to it. The runtime of this build serves the
-// built-in English texts only and takes neither yet.
+// the text domains for resource strings are registered and, when a language was chosen,
+// the runtime is switched to it. A language it cannot serve leaves the texts English.
 void handOverToTranslationRuntime(const QStringList &textDomains, const QString *language)
 {
-    Q_UNUSED(textDomains);
-    Q_UNUSED(language);
+    for (const QString &domain : textDomains)
+        registerResourceDomain(domain);
+    if (language)
+        useLanguage(*language);
 }
 
 std::optional<StartupValues> &publishedValues()
