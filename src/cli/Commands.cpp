@@ -9,6 +9,7 @@ namespace lexmint::cli {
 static const Command table[] = {
     {"help", "describe lexkit and its commands", nullptr},
     {"format", "read a PO file and write it back in the suite's layout", runFormat},
+    {"stats", "show how far translations have got", runStats},
     {"embed", "embed MO catalogues into the executables of a folder", runEmbed},
 };
 
