@@ -25,16 +25,19 @@ command -v msgcat >/dev/null || { echo "GNU msgcat is not installed" >&2; exit 1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 
-# one_run NAME COMMAND...: appends "wall cpu maxrss_kb" to $tmp/NAME
+# one_run NAME COMMAND...: appends "wall cpu maxrss_kb" to $tmp/NAME. The wall time
+# comes from the clock in nanoseconds (the time tool's own is in hundredths).
 one_run() {
     name=$1
     shift
-    /usr/bin/time -f '%e %U %S %M' -o "$tmp/time" "$@" >/dev/null 2>"$tmp/err" || {
+    start=$(date +%s%N)
+    /usr/bin/time -f '%U %S %M' -o "$tmp/time" "$@" >/dev/null 2>"$tmp/err" || {
         echo "$name failed:" >&2
         cat "$tmp/err" >&2
         exit 1
     }
-    awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' "$tmp/time" >>"$tmp/$name"
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) '{ printf "%.4f %.3f %s\n", ns / 1e9, $1 + $2, $3 }' "$tmp/time" >>"$tmp/$name"
 }
 
 lex() { one_run lexkit "$lexkit" format "$po" -o "$tmp/lexkit.po"; }
