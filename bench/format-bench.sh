@@ -65,8 +65,9 @@ echo "input: $po ($bytes bytes), $runs runs each, alternating"
 printf '%-14s %10s %10s %10s %12s\n' command "median s" "best s" "cpu s" "peak RSS KiB"
 printf '%-14s %10s %10s %10s %12s\n' "lexkit format" "$1" "$2" "$3" "$4"
 printf '%-14s %10s %10s %10s %12s\n' msgcat "$5" "$6" "$7" "$8"
-awk -v lw="$1" -v mw="$5" -v lb="$2" -v mb="$6" -v lm="$4" -v mm="$8" 'BEGIN {
+awk -v lw="$1" -v mw="$5" -v lb="$2" -v mb="$6" -v lc="$3" -v mc="$7" -v lm="$4" -v mm="$8" 'BEGIN {
     if (lw > 0) printf "speed-up (median wall): %.1fx   (best wall: %.1fx)\n", mw / lw, (lb > 0 ? mb / lb : 0)
     else print "speed-up: lexkit below the timer resolution"
+    if (lc > 0) printf "CPU time msgcat / lexkit: %.1fx\n", mc / lc
     printf "peak memory lexkit / msgcat: %.2f\n", lm / mm
 }'
