@@ -25,18 +25,20 @@ command -v msgcat >/dev/null || { echo "GNU msgcat is not installed" >&2; exit 1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 
-# one_run NAME COMMAND...: appends "wall cpu maxrss_kb" to $tmp/NAME. The wall time
-# comes from the clock in nanoseconds (the time tool's own is in hundredths).
+# one_run NAME COMMAND...: appends "wall cpu maxrss_kb" to $tmp/NAME. The wall time is
+# taken around the bare command with the clock in nanoseconds; CPU time and peak RSS
+# come from a second run under the time tool.
 one_run() {
     name=$1
     shift
     start=$(date +%s%N)
-    /usr/bin/time -f '%U %S %M' -o "$tmp/time" "$@" >/dev/null 2>"$tmp/err" || {
+    "$@" >/dev/null 2>"$tmp/err" || {
         echo "$name failed:" >&2
         cat "$tmp/err" >&2
         exit 1
     }
     end=$(date +%s%N)
+    /usr/bin/time -f '%U %S %M' -o "$tmp/time" "$@" >/dev/null 2>"$tmp/err"
     awk -v ns=$((end - start)) '{ printf "%.4f %.3f %s\n", ns / 1e9, $1 + $2, $3 }' "$tmp/time" >>"$tmp/$name"
 }
 
