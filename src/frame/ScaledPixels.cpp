@@ -1,5 +1,7 @@
 #include "frame/ScaledPixels.h"
 
+#include "frame/WorkArea.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,7 +14,7 @@ int scaledPixels(int designPixels, const QScreen *screen)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const int dpi = screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
-    return static_cast<int>(static_cast<long long>(designPixels) * dpi / 96);
+    return scaleForDpi(designPixels, dpi);
 }
 
 int scaledPixels(int designPixels, const QWidget *widget)

@@ -1,0 +1,42 @@
+#pragma once
+// Message boxes placed next to the control concerned.
+//
+// A message comes either as a plain text (already translated and filled in; a "|" in it
+// is just a character) or from a pattern with its own caption before a "|":
+//
+//     ErrorDialog(BottomLeftPos(btMerge), DialogMessage::fromPattern(_("Cannot rename %s to %s"), {a, b}));
+//     ConfirmDialog(MousePos(), _("Clear whole directory list?"));
+//     InfoDialog(DialogMessage(caption, text));
+//
+// Without a position a box is centred on the main window (MainFormCenterPos).
+
+#include "frame/DialogMessage.h"
+#include "frame/Placement.h"
+
+#include <QMessageBox>
+
+namespace lexmint {
+
+enum class MessageKind { Warning, Error, Information, Confirmation };
+
+// A modal box that stays on top. Its caption is the message's caption, or the kind's own
+// title; the box is widened so that a long caption fits. pos is the box's top-left corner
+// (moved into the work area), or ScreenCenterPos / MainFormCenterPos. Without a default
+// button, OK is the default when offered, else Yes, else Retry. Returns the button
+// pressed; closing the box counts as its escape button (No in a Yes/No box).
+QMessageBox::StandardButton PlacedMessageDialog(const DialogMessage &message, MessageKind kind, QPoint pos,
+                                                QMessageBox::StandardButton defaultButton,
+                                                QMessageBox::StandardButtons buttons);
+
+// Yes/No question; true when Yes was pressed.
+bool ConfirmDialog(QPoint pos, const DialogMessage &message,
+                   QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
+bool ConfirmDialog(const DialogMessage &message, QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
+
+void InfoDialog(QPoint pos, const DialogMessage &message);
+void InfoDialog(const DialogMessage &message);
+
+void ErrorDialog(QPoint pos, const DialogMessage &message);
+void ErrorDialog(const DialogMessage &message);
+
+} // namespace lexmint

@@ -1,0 +1,183 @@
+#include "frame/Placement.h"
+
+#include "frame/WorkArea.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+
+namespace lexmint {
+
+namespace {
+
+const char *const MainWindowProperty = "lexmintMainWindow";
+
+// The control's rectangle on the screen: a child through its parent, a window by its frame.
+QRect screenRect(const QWidget *control)
+{
+    if (!control)
+        return {};
+    if (const QWidget *parent = control->parentWidget(); parent && !control->isWindow())
+        return QRect(parent->mapToGlobal(control->pos()), control->size());
+    return control->frameGeometry();
+}
+
+QScreen *screenNearest(QPoint p)
+{
+    if (QScreen *s = QGuiApplication::screenAt(p))
+        return s;
+    QScreen *best = QGuiApplication::primaryScreen();
+    long long bestDistance = std::numeric_limits<long long>::max();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *s : screens) {
+        const QRect g = s->geometry();
+        const long long dx = std::max({g.left() - p.x(), 0, p.x() - g.right()});
+        const long long dy = std::max({g.top() - p.y(), 0, p.y() - g.bottom()});
+        if (dx * dx + dy * dy < bestDistance) {
+            bestDistance = dx * dx + dy * dy;
+            best = s;
+        }
+    }
+    return best;
+}
+
+int dpiOf(const QScreen *screen)
+{
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+}
+
+// A window not shown yet gets the size it will be shown with.
+QSize frameSize(QWidget *form)
+{
+    if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    return form->frameGeometry().size();
+}
+
+void centreOn(QWidget *form, const QRect &area)
+{
+    const QSize size = frameSize(form);
+    form->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void centreOnScreen(QWidget *form)
+{
+    const QWidget *main = mainWindow();
+    const QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        centreOn(form, screen->availableGeometry());
+}
+
+void centreOnMainWindow(QWidget *form)
+{
+    const QWidget *main = mainWindow();
+    if (main && main != form && main->isVisible())
+        centreOn(form, main->frameGeometry());
+    else
+        centreOnScreen(form);
+}
+
+bool isCentring(QPoint pos, QWidget *form)
+{
+    if (pos == ScreenCenterPos) {
+        centreOnScreen(form);
+        return true;
+    }
+    if (pos == MainFormCenterPos) {
+        centreOnMainWindow(form);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void markAsMainWindow(QWidget *window)
+{
+    if (window)
+        window->setProperty(MainWindowProperty, true);
+}
+
+QWidget *mainWindow()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->property(MainWindowProperty).toBool())
+            return w;
+    return nullptr;
+}
+
+QPoint TopLeftPos(const QWidget *control, int dx, int dy)
+{
+    const QRect r = screenRect(control);
+    return {r.x() + dx, r.y() + dy};
+}
+
+QPoint BottomLeftPos(const QWidget *control, int dx, int dy)
+{
+    const QRect r = screenRect(control);
+    return {r.x() + dx, r.y() + r.height() + dy};
+}
+
+QPoint TopRightPos(const QWidget *control, int dx, int dy)
+{
+    const QRect r = screenRect(control);
+    return {r.x() + r.width() + dx, r.y() + dy};
+}
+
+QPoint BottomRightPos(const QWidget *control, int dx, int dy)
+{
+    const QRect r = screenRect(control);
+    return {r.x() + r.width() + dx, r.y() + r.height() + dy};
+}
+
+QPoint MousePos(int dx, int dy)
+{
+    return QCursor::pos() + QPoint(dx, dy);
+}
+
+void ClampToWorkArea(QPoint &pos, int height, int width)
+{
+    const QScreen *screen = screenNearest(pos);
+    if (!screen)
+        return;
+    pos = clampToWorkArea(pos, QSize(width, height), screen->availableGeometry(), dpiOf(screen));
+}
+
+void FitToWorkArea(QWidget *form)
+{
+    if (!form)
+        return;
+    const QRect g = form->frameGeometry();
+    QPoint pos = g.topLeft();
+    ClampToWorkArea(pos, g.height(), g.width());
+    form->move(pos);
+}
+
+void PlaceDialog(QWidget *form, QPoint pos, bool above)
+{
+    if (!form || isCentring(pos, form))
+        return;
+    const QSize size = frameSize(form);
+    const QPoint current = form->frameGeometry().topLeft();
+    QPoint p(pos.x() < 0 ? current.x() : pos.x(), pos.y() < 0 ? current.y() : pos.y());
+    if (above)
+        p.ry() -= size.height();
+    ClampToWorkArea(p, size.height(), size.width());
+    form->move(p);
+}
+
+void PlaceWindowAt(QWidget *form, QPoint pos)
+{
+    if (!form || isCentring(pos, form))
+        return;
+    const QSize size = frameSize(form);
+    ClampToWorkArea(pos, size.height(), size.width());
+    form->move(pos);
+}
+
+} // namespace lexmint
