@@ -1,6 +1,7 @@
 #include "workbench/TemplateAction.h"
 
 #include "extract/XGetText.h"
+#include "frame/VersionInfo.h"
 #include "lexmint_version.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -15,11 +16,13 @@ namespace lexmint {
 
 QString DefaultGeneratorText()
 {
-    QString name = fileNameWithoutExt(extractFileName(runningExecutablePath()));
+    const QString program = runningExecutablePath();
+    TFileVersionInfo info;
+    const QString version = ReadVersionInfo(program, info) ? info.Version : QStringLiteral(LEXMINT_VERSION_STRING);
+    QString name = fileNameWithoutExt(extractFileName(program));
     if (name.isEmpty())
         name = QStringLiteral("lexkit");
-    return name + u' ' + QString::number(LEXMINT_VERSION_MAJOR) + u'.' + QString::number(LEXMINT_VERSION_MINOR) + u'.'
-           + QString::number(LEXMINT_VERSION_PATCH);
+    return name + u' ' + versionWithComponents(version, 3);
 }
 
 QStringList SplitMaskText(const QString &text)
