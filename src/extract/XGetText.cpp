@@ -535,6 +535,7 @@ bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)
     PoEntryWriter writer(out);
     for (const TXGTDomain::Item *item : domain.order)
         writer.write(item->entry, true);
+    writer.flush();
     if (!out.commit())
         throw EInOutError(fmt(_("Cannot write file \"%s\". %s"), {QDir::toNativeSeparators(file), out.errorString()}));
     return true;
