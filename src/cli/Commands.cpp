@@ -8,6 +8,7 @@ namespace lexmint::cli {
 // own <Name>Command.cpp.
 static const Command table[] = {
     {"help", "describe lexkit and its commands", nullptr},
+    {"extract", "create a project's templates from its sources", runExtract},
     {"format", "read a PO file and write it back in the suite's layout", runFormat},
     {"stats", "show how far translations have got", runStats},
     {"embed", "embed MO catalogues into the executables of a folder", runEmbed},

@@ -14,6 +14,7 @@ struct Command {
 
 // The subcommands' entry points, one per <Name>Command.cpp.
 int runEmbed(const QStringList &args);
+int runExtract(const QStringList &args);
 int runFormat(const QStringList &args);
 int runStats(const QStringList &args);
 
