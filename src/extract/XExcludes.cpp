@@ -1,7 +1,6 @@
 #include "extract/XExcludes.h"
 
 #include "platform/CodePage.h"
-#include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -55,8 +54,6 @@ void TXExcludeFormClassPropertyList::AddFormClassProperty(const QString &aClassP
     TXExcludeFormClassProperties *item = FindItem(className);
     if (!item)
         item = m_items.emplace_back(std::make_unique<TXExcludeFormClassProperties>(className)).get();
-    if (!item)
-        throw EAssertionFailed(QStringLiteral("This should't happen: item of a class was neither created nor found"));
     item->AddFormClassProperty(property);
 }
 
@@ -70,6 +67,22 @@ bool TXExcludeFormClassPropertyList::ExcludeFormClassProperty(const QString &aCl
 }
 
 // ---- TXExcludes ----
+
+namespace {
+
+// A NUL cannot be part of a file name; such a rule names nothing (and the file system
+// layer is not asked about it).
+bool isDirectory(const QString &path)
+{
+    return !path.contains(QChar(0)) && QFileInfo(path).isDir();
+}
+
+bool isFile(const QString &path)
+{
+    return !path.contains(QChar(0)) && QFileInfo(path).isFile();
+}
+
+} // namespace
 
 TXExcludes::TXExcludes() = default;
 TXExcludes::~TXExcludes() = default;
@@ -107,7 +120,7 @@ bool TXExcludes::AddDirectory(const QString &aDirectory)
     if (rule.isEmpty() || FBaseDirectory.isEmpty())
         return true;
     const QString dir = excludeTrailingDelimiter(resolve(rule));
-    if (!QFileInfo(dir).isDir())
+    if (!isDirectory(dir))
         return reject(fmt(_("Directory %s doesn't exist"), {dir}));
     if (!FDirectories.contains(dir))
         FDirectories.append(dir);
@@ -132,7 +145,7 @@ bool TXExcludes::AddFormFile(const QString &aFilename)
         return true;
     }
     const QString file = resolve(rule);
-    if (!QFileInfo(file).isFile())
+    if (!isFile(file))
         return reject(fmt(_("File %s doesn't exist"), {file}));
     FFiles.add(file);
     return true;
@@ -168,7 +181,7 @@ bool TXExcludes::AddFormInstance(const QString &aInstanceName)
     if (colon == rule.size() - 1)
         return reject(fmt(_("Wrong syntax: \":\" is at the end of the line of %s"), {rule}));
     const QString file = resolve(rule.left(colon));
-    if (!QFileInfo(file).isFile())
+    if (!isFile(file))
         return reject(fmt(_("File \"%s\" doesn't exist"), {file}));
     FFormInstances.append(asciiLower(file) + u':' + rule.mid(colon + 1));
     return true;
