@@ -9,6 +9,7 @@ namespace lexmint::cli {
 static const Command table[] = {
     {"help", "describe lexkit and its commands", nullptr},
     {"format", "read a PO file and write it back in the suite's layout", runFormat},
+    {"merge", "bring a translation up to date with a new template", runMerge},
     {"embed", "embed MO catalogues into the executables of a folder", runEmbed},
 };
 

@@ -15,6 +15,7 @@ struct Command {
 // The subcommands' entry points, one per <Name>Command.cpp.
 int runEmbed(const QStringList &args);
 int runFormat(const QStringList &args);
+int runMerge(const QStringList &args);
 
 // All subcommands, in the order "lexkit --help" lists them.
 const Command *commands();
