@@ -75,8 +75,8 @@ QString folderOf(const QString &file)
 
 } // namespace
 
-TfrmMerge::TfrmMerge(const QStringList &arguments, QWidget *parent)
-    : QDialog(parent), CodePage(CP_UTF8), m_help(this)
+TfrmMerge::TfrmMerge(const QStringList &arguments, const QString &helpFolder, QWidget *parent)
+    : QDialog(parent), CodePage(CP_UTF8), m_help(this, helpFolder)
 {
     buildControls();
     FormCreate(arguments);
@@ -134,7 +134,7 @@ void TfrmMerge::buildControls()
     btnManual->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btnManual->setToolTip(_("Show Lexkit manual"));
     btnHelp = named(new QPushButton(this), "btnHelp");
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     btnHelp->setToolTip(_("Show program help"));
     btnMerge = named(new QPushButton(_("Merge"), this), "btnMerge");
     btnMerge->setDefault(true);
@@ -170,14 +170,14 @@ void TfrmMerge::buildControls()
     buttonRow->addWidget(btnClose);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(scaledPixels(10, this), scaledPixels(8, this), scaledPixels(10, this),
+                               scaledPixels(8, this));
     layout->setSpacing(scaledPixels(4, this));
     layout->addWidget(laTranslation);
     layout->addLayout(translationRow);
     layout->addWidget(laTemplate);
     layout->addLayout(templateRow);
-    layout->addSpacing(gap);
     layout->addWidget(gbEncoding);
-    layout->addSpacing(gap);
     layout->addLayout(similarRow);
     layout->addWidget(cbMergeAutoComments);
     layout->addWidget(cbMergeHistory);

@@ -24,7 +24,8 @@ class TfrmMerge : public QDialog {
     Q_OBJECT
 public:
     // arguments: the command line without the program; read as Lexfuse's command line.
-    explicit TfrmMerge(const QStringList &arguments, QWidget *parent = nullptr);
+    // helpFolder: where the help pages are; empty: beside the program.
+    explicit TfrmMerge(const QStringList &arguments, const QString &helpFolder = {}, QWidget *parent = nullptr);
     ~TfrmMerge() override;
 
     // Controls, each also found by its name as objectName.
