@@ -200,6 +200,9 @@ private slots:
             if (!choose)
                 return d->reject();
             d->selectFile(f.translation);
+            // The dialog reads its folder in the background; it takes the file once it has.
+            if (!QTest::qWaitFor([&] { return d->selectedFiles() == QStringList{f.translation}; }, 5000))
+                return d->reject();
             QMetaObject::invokeMethod(d, "accept");
             if (d->isVisible())   // not taken: fail below instead of waiting for ever
                 d->reject();
