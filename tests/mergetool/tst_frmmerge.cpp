@@ -199,10 +199,10 @@ private slots:
         FileDialogDriver driver([&](QFileDialog *d) {
             if (!choose)
                 return d->reject();
-            d->selectFile(f.translation);
-            // The dialog reads its folder in the background; it takes the file once it has.
-            if (!QTest::qWaitFor([&] { return d->selectedFiles() == QStringList{f.translation}; }, 5000))
-                return d->reject();
+            // Typed into the name field, as a user would.
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(f.translation);
             QMetaObject::invokeMethod(d, "accept");
             if (d->isVisible())   // not taken: fail below instead of waiting for ever
                 d->reject();
