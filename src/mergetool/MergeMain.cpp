@@ -314,6 +314,10 @@ void TfrmMerge::fillCodePageList()
 
 void TfrmMerge::readMergeSettings()
 {
+    if (EditTranslation->text().isEmpty()) {
+        cbSaveSettings->setChecked(false);
+        return;
+    }
     const QString translation = expandFileName(EditTranslation->text());
     cbSaveSettings->setChecked(MergeSettingsFileExists(translation));
     MergeToolSettings s;
