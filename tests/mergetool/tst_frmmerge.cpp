@@ -76,10 +76,11 @@ private:
 // A translation and a template in a folder of their own, and the window on them.
 struct Fixture {
     QTemporaryDir dir;
-    QString translation = dir.filePath(QStringLiteral("de.po"));
+    QString translation;
     QString templ = dir.filePath(QStringLiteral("default.pot"));
 
-    Fixture(const QByteArray &old = OldTranslation)
+    Fixture(const QByteArray &old = OldTranslation, const QString &name = QStringLiteral("de.po"))
+        : translation(dir.filePath(name))
     {
         writeFile(translation, old);
         writeFile(templ, Template);
@@ -323,7 +324,7 @@ private slots:
     void loadErrorClosesWithTranslationUnchanged()
     {
         const QByteArray broken = "msgid \"a\"\nmsgstr \"b\"\n\nmsgctxt \"x\"\nmsgid \"c\"\nmsgstr \"\"\n";
-        Fixture f(broken);
+        Fixture f(broken, QStringLiteral("de|x.po"));   // a bar in a path is not a caption
         const auto frm = f.open({QStringLiteral("-noedit")});
         QVERIFY(frm);
         frm->EditTemplate->setText(f.templ);
@@ -338,12 +339,13 @@ private slots:
         frm->btnMerge->click();
         QVERIFY(driver.handled());
         QCOMPARE(driver.text(), QStringLiteral("Error in line 4 of file \"%1\"").arg(f.translation));
+        QCOMPARE(driver.title(), QStringLiteral("Error"));
         QCOMPARE(shownAt, expectedAt);
         QVERIFY(!frm->isVisible());
         QCOMPARE(readFile(f.translation), broken);
         QVERIFY(MergeSettingsFileExists(f.translation));   // settings are written all the same
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files),
-                 QStringList({"de.ini", "de.po", "default.pot"}));
+                 QStringList({"default.pot", "de|x.ini", "de|x.po"}));
     }
 
     // The merge does not start; the window stays open with the message.
