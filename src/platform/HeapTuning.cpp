@@ -1,6 +1,10 @@
 #include "platform/HeapTuning.h"
 
 #if defined(__linux__) && defined(__GLIBC__)
+#include <features.h>
+#endif
+#if defined(__linux__) && defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+#define LEXMINT_TUNE_HEAP 1
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,7 +16,7 @@ namespace lexmint {
 
 void PreferLargePageHeap(std::size_t bytes)
 {
-#if defined(__linux__) && defined(__GLIBC__)
+#ifdef LEXMINT_TUNE_HEAP
     constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
     const int size = static_cast<int>(bytes);
     // Grow the heap in one step, keep it when blocks are freed, and take large blocks
