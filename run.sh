@@ -5,5 +5,10 @@ cd "$(dirname "$0")"
 scripts/ensure-deps.sh
 scripts/build.sh
 echo
+# The templates go to the build folder: the sources stay as they are, and a run leaves
+# no new header dates in the repository.
+echo "== lexkit extract examples --output build/examples-templates"
+build/bin/lexkit extract examples --output build/examples-templates --overwrite
+echo
 echo "== lexkit format examples/languages/de/default.po"
 build/bin/lexkit format examples/languages/de/default.po

@@ -25,16 +25,21 @@ command -v msgcat >/dev/null || { echo "GNU msgcat is not installed" >&2; exit 1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 
-# one_run NAME COMMAND...: appends "wall cpu maxrss_kb" to $tmp/NAME
+# one_run NAME COMMAND...: appends "wall cpu maxrss_kb" to $tmp/NAME. The wall time is
+# taken around the bare command with the clock in nanoseconds; CPU time and peak RSS
+# come from a second run under the time tool.
 one_run() {
     name=$1
     shift
-    /usr/bin/time -f '%e %U %S %M' -o "$tmp/time" "$@" >/dev/null 2>"$tmp/err" || {
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>"$tmp/err" || {
         echo "$name failed:" >&2
         cat "$tmp/err" >&2
         exit 1
     }
-    awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' "$tmp/time" >>"$tmp/$name"
+    end=$(date +%s%N)
+    /usr/bin/time -f '%U %S %M' -o "$tmp/time" "$@" >/dev/null 2>"$tmp/err"
+    awk -v ns=$((end - start)) '{ printf "%.4f %.3f %s\n", ns / 1e9, $1 + $2, $3 }' "$tmp/time" >>"$tmp/$name"
 }
 
 lex() { one_run lexkit "$lexkit" format "$po" -o "$tmp/lexkit.po"; }
@@ -62,8 +67,9 @@ echo "input: $po ($bytes bytes), $runs runs each, alternating"
 printf '%-14s %10s %10s %10s %12s\n' command "median s" "best s" "cpu s" "peak RSS KiB"
 printf '%-14s %10s %10s %10s %12s\n' "lexkit format" "$1" "$2" "$3" "$4"
 printf '%-14s %10s %10s %10s %12s\n' msgcat "$5" "$6" "$7" "$8"
-awk -v lw="$1" -v mw="$5" -v lb="$2" -v mb="$6" -v lm="$4" -v mm="$8" 'BEGIN {
+awk -v lw="$1" -v mw="$5" -v lb="$2" -v mb="$6" -v lc="$3" -v mc="$7" -v lm="$4" -v mm="$8" 'BEGIN {
     if (lw > 0) printf "speed-up (median wall): %.1fx   (best wall: %.1fx)\n", mw / lw, (lb > 0 ? mb / lb : 0)
     else print "speed-up: lexkit below the timer resolution"
+    if (lc > 0) printf "CPU time msgcat / lexkit: %.1fx\n", mc / lc
     printf "peak memory lexkit / msgcat: %.2f\n", lm / mm
 }'

@@ -474,6 +474,7 @@ void TPoEntryList::SaveToStream(QIODevice &str, bool OrgOrder)
     if (m_doubleHashCount > 0)
         for (const TPoEntry *e : collect(isDoubleHash, true))
             writer.write(*e, true);
+    writer.flush();
 }
 
 void TPoEntryList::SaveToFile(const QString &filename, bool OrgOrder)

@@ -8,10 +8,13 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <exception>
 
 namespace lexmint {
 
 namespace {
+
+constexpr qsizetype FlushSize = 64 * 1024;
 
 void writeBytes(QIODevice &str, QByteArrayView bytes)
 {
@@ -225,7 +228,6 @@ void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerSt
 
 void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
 {
-    m_bytes.resize(0);   // keeps the allocation for the next entry
     // GNU tools read "#|" lines (the previous msgid) only right before the msgid, after
     // the flags; written among the other comments they make the file unreadable there.
     QStringList previousMsgId;
@@ -267,12 +269,29 @@ void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
         }
     }
     m_bytes.append("\r\n", 2);
-    writeBytes(m_str, m_bytes);
+    if (m_bytes.size() >= FlushSize)
+        flush();
+}
+
+void PoEntryWriter::flush()
+{
+    QByteArray pending;
+    pending.swap(m_bytes);   // after a failed write the writer holds nothing
+    writeBytes(m_str, pending);
+    pending.resize(0);       // the allocation serves the next block
+    m_bytes.swap(pending);
+}
+
+PoEntryWriter::~PoEntryWriter()
+{
+    Q_ASSERT_X(m_bytes.isEmpty() || std::uncaught_exceptions() > 0, "PoEntryWriter", "entries written but not flushed");
 }
 
 void TPoEntry::WriteToStream(QIODevice &str, bool WriteComments) const
 {
-    PoEntryWriter(str).write(*this, WriteComments);
+    PoEntryWriter writer(str);
+    writer.write(*this, WriteComments);
+    writer.flush();
 }
 
 void WriteNewPoHeader(QIODevice &str, const QString &generator, const QString &projectId)

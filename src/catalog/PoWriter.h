@@ -32,12 +32,20 @@ void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool heade
 // The header block that begins a new template.
 void WriteNewPoHeader(QIODevice &str, const QString &generator, const QString &projectId);
 
-// Writes entries one after another, each with a single write to the device, through
-// buffers it reuses; TPoEntry::WriteToStream is one entry through a fresh writer.
+// Writes entries one after another through one reused buffer: the bytes reach the
+// device in blocks of about 64 KiB and at flush(), which the owner calls when the last
+// entry is written (bytes not flushed when the writer goes are dropped, as after an
+// error). TPoEntry::WriteToStream is one entry through a fresh writer, flushed.
 class PoEntryWriter {
 public:
     explicit PoEntryWriter(QIODevice &str) : m_str(str) {}
+    ~PoEntryWriter();
+    PoEntryWriter(const PoEntryWriter &) = delete;
+    PoEntryWriter &operator=(const PoEntryWriter &) = delete;
+
     void write(const TPoEntry &entry, bool writeComments);
+    // Throws EInOutError "Error when writing to stream." on a short write.
+    void flush();
 
 private:
     void line(QStringView s);

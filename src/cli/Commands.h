@@ -14,8 +14,10 @@ struct Command {
 
 // The subcommands' entry points, one per <Name>Command.cpp.
 int runEmbed(const QStringList &args);
+int runExtract(const QStringList &args);
 int runFormat(const QStringList &args);
 int runMerge(const QStringList &args);
+int runStats(const QStringList &args);
 
 // All subcommands, in the order "lexkit --help" lists them.
 const Command *commands();

@@ -4,6 +4,7 @@
 #include "cli/CliIo.h"
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
+#include "workbench/TemplateAction.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -133,7 +134,7 @@ int runMerge(const QStringList &args)
     request.createBackup = settings.createbackup;
     if (headerGiven)
         request.workbench = header;
-    request.generator = MergeGeneratorText();
+    request.generator = DefaultGeneratorText();
 
     bool merged = false;
     try {

@@ -42,6 +42,7 @@ public:
     PoEntryWriter &writer() { return m_writer; }
     void commit()
     {
+        m_writer.flush();
         if (!m_file.commit())
             throw EInOutError(fmt(_("Cannot write file \"%s\". %s"),
                                   {QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()}));

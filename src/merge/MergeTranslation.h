@@ -20,9 +20,14 @@
 
 namespace lexmint {
 
+// The similarity measure (the length of the similarity key) the windows offer.
+inline constexpr int MinSimMeasure = 4;
+inline constexpr int MaxSimMeasure = 12;
+inline constexpr int DefaultSimMeasure = 5;
+
 struct MergeOptions {
     bool MergeSimilar = false;          // look for a similar msgid when there is no exact one
-    int SimMeasure = 5;                 // length of the similarity key, 4 to 12
+    int SimMeasure = DefaultSimMeasure; // length of the similarity key, MinSimMeasure to MaxSimMeasure
     bool MergeAutoComments = false;     // keep the template's automatic comments on merged entries
     bool ObsoleteTranslations = false;  // append the unused old entries as obsolete entries
 };

@@ -6,6 +6,7 @@
 #include "frame/VersionInfo.h"
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
+#include "workbench/TemplateAction.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/ShellOpen.h"
@@ -396,7 +397,7 @@ bool TfrmMerge::runMerge()
     request.options.MergeAutoComments = cbMergeAutoComments->isChecked();
     request.options.ObsoleteTranslations = cbMergeHistory->isChecked();
     request.createBackup = cbCreateBackup->isChecked();
-    request.generator = MergeGeneratorText();
+    request.generator = DefaultGeneratorText();
 
     bool merged = false;
     try {

@@ -4,6 +4,7 @@
 // and "lexkit merge" reads it. It lies beside the translation with the extension ".ini"
 // (de.po has de.ini), section "Lexfuse"; keys that are not ours stay as they are.
 
+#include "merge/MergeTranslation.h"
 #include "platform/CodePage.h"
 
 #include <QPoint>
@@ -12,10 +13,6 @@
 #include <optional>
 
 namespace lexmint {
-
-inline constexpr int MinSimMeasure = 4;
-inline constexpr int MaxSimMeasure = 12;
-inline constexpr int DefaultSimMeasure = 5;
 
 struct MergeToolSettings {
     std::optional<QPoint> Position;   // "Left", "Top": where the window was; none without a window

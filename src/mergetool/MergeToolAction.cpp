@@ -1,8 +1,5 @@
 #include "mergetool/MergeToolAction.h"
 
-#include "frame/InitProg.h"
-#include "frame/VersionInfo.h"
-#include "lexmint_version.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -93,12 +90,6 @@ bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &
     if (!request.createBackup)
         ops.remove(backup);
     return true;
-}
-
-QString MergeGeneratorText()
-{
-    return startupValues().PrgName + QLatin1Char(' ')
-           + versionWithComponents(QStringLiteral(LEXMINT_VERSION_STRING), 3);
 }
 
 MergeToolCommandLine ParseMergeToolCommandLine(const QStringList &arguments, const QString &currentDir)

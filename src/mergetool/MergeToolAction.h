@@ -47,9 +47,6 @@ QString MergeBackupFileName(const QString &translation);   // ".~po"
 bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &reportLoadError,
                   const MergeFileOps &ops = MergeFileOps::system());
 
-// The program name and its three-part version, for the "X-Generator:" header field.
-QString MergeGeneratorText();
-
 // Lexfuse's command line: the translation (the last argument that is not a switch,
 // made absolute against currentDir) and whether it may offer to open the result. A
 // switch begins with "-" or "--" (a leading "/" begins a path here); any beginning of

@@ -49,21 +49,18 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     return path;
 }
 
+// The msgids of a file in file order (loading numbers the entries in that order).
 QStringList msgidsOfFile(const QString &path)
 {
     TPoEntryList list;
-    QStringList ids;
     const int line = list.LoadFromFile(path);
     if (line != 0)
         return {QStringLiteral("error in line %1").arg(line)};
-    for (const TPoEntry *e = list.FindFirst(); e; e = list.FindNext(e))
-        ids.append(e->MsgId);
-    // back into file order
     std::vector<std::pair<int, QString>> byId;
     for (const TPoEntry *e = list.FindFirst(); e; e = list.FindNext(e))
         byId.emplace_back(e->IdEntry, e->MsgId);
     std::sort(byId.begin(), byId.end());
-    ids.clear();
+    QStringList ids;
     for (const auto &p : byId)
         ids.append(p.second);
     return ids;
@@ -379,6 +376,21 @@ private slots:
         TPoEntryList back;
         QCOMPARE(back.LoadFromFile(out), 0);
         QCOMPARE(back.FindEntry(QStringLiteral("big"))->MsgStr, list.FindEntry(QStringLiteral("big"))->MsgStr);
+    }
+
+    // More entries than one write block holds come back complete and in order.
+    void manyEntries()
+    {
+        TPoEntryList list;
+        for (int i = 0; i < 5000; ++i)
+            add(list, QStringLiteral("message number %1 with some words").arg(i), QStringLiteral("Meldung %1").arg(i));
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("many.po"));
+        list.SaveToFile(out, true);
+        const QStringList ids = msgidsOfFile(out);
+        QCOMPARE(ids.size(), 5000);
+        QCOMPARE(ids.first(), QStringLiteral("message number 0 with some words"));
+        QCOMPARE(ids.last(), QStringLiteral("message number 4999 with some words"));
     }
 
     void fileErrors()

@@ -291,6 +291,7 @@ private slots:
             for (const auto &[id, str] : pairs)
                 writer.write(makeEntry(id, str), true);
             writer.write(makeEntry(nul(u"one file\0%d files", 17), nul(u"eine Datei\0%d Dateien", 21)), true);
+            writer.flush();
         }
         int code = -1;
         const QString err = runTool(msgfmt, {QStringLiteral("--check-format"), QStringLiteral("-o"),

@@ -1,0 +1,734 @@
+// The Pascal source scanner and the resource-script scanner of the extraction engine.
+//
+// The Pascal scanner is line-oriented, not a parser: it removes comments, follows the
+// const and resourcestring sections by the first word of each line, and evaluates
+// string expressions made of literals, character codes, a few well-known identifiers
+// and constants defined earlier in the same file. Lines are consumed from the front
+// without copying (TCodeLine), since most of a source tree holds no string at all.
+
+#include "extract/FileMask.h"
+#include "extract/SourceScanner.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "uitranslate/UiText.h"
+
+#include <QDir>
+
+namespace lexmint {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString ProgrammersName = QStringLiteral("Programmer's name for it: ");
+
+bool isIdentChar(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_';
+}
+
+bool isValidIdentifier(QStringView s)
+{
+    if (s.isEmpty() || !(isAsciiLetter(s[0]) || s[0] == u'_'))
+        return false;
+    for (const QChar c : s)
+        if (!isIdentChar(c))
+            return false;
+    return true;
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// text has word at pos, ASCII letters compared without case.
+bool hasWordAt(QStringView text, qsizetype pos, QStringView upperWord)
+{
+    if (text.size() - pos < upperWord.size())
+        return false;
+    for (qsizetype i = 0; i < upperWord.size(); ++i)
+        if (asciiUpper(text[pos + i]) != upperWord[i])
+            return false;
+    return true;
+}
+
+// The line begins with word followed by a blank, a control character or its end.
+bool beginsWithKeyword(QStringView line, QStringView upperWord)
+{
+    return hasWordAt(line, 0, upperWord) && (line.size() == upperWord.size() || line[upperWord.size()].unicode() <= 32);
+}
+
+QString replaceNuls(QString s)
+{
+    if (s.contains(QChar(0)))
+        s.replace(QChar(0), QStringLiteral("#0"));
+    return s;
+}
+
+void appendLine(QString &text, QStringView line)
+{
+    if (!text.isEmpty())
+        text += CrLf;
+    text += line;
+}
+
+// Where the first keyword of a code line stands, looked for outside string literals.
+struct KeywordSearch {
+    qsizetype underscore = -1;
+    qsizetype gettext = -1;
+    bool declaration = false;   // FUNCTION or PROCEDURE occurs, even inside an identifier
+};
+
+KeywordSearch findKeywords(QStringView t)
+{
+    KeywordSearch found;
+    bool inside = false;
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        switch (c) {
+        case u'\'':
+            inside = !inside;
+            break;
+        case u'_':
+            if (!inside && found.underscore < 0)
+                found.underscore = i;
+            break;
+        case u'G':
+        case u'g':
+            if (!inside && found.gettext < 0 && hasWordAt(t, i, u"GETTEXT"))
+                found.gettext = i;
+            break;
+        case u'F':
+        case u'f':
+            if (!inside && hasWordAt(t, i, u"FUNCTION")) {
+                found.declaration = true;
+                return found;
+            }
+            break;
+        case u'P':
+        case u'p':
+            if (!inside && hasWordAt(t, i, u"PROCEDURE")) {
+                found.declaration = true;
+                return found;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// ---- TCodeLine ----
+
+void TCodeLine::trimLeft()
+{
+    while (m_p < m_s.size() && isTrimmable(m_s.at(m_p)))
+        ++m_p;
+}
+
+void TCodeLine::trim()
+{
+    trimLeft();
+    qsizetype end = m_s.size();
+    while (end > m_p && isTrimmable(m_s.at(end - 1)))
+        --end;
+    if (end < m_s.size())
+        m_s.truncate(end);
+}
+
+void TCodeLine::set(QStringView s)
+{
+    // Reuses the buffer: one line after the other costs no allocation.
+    m_s.resize(s.size());
+    if (!s.isEmpty())
+        std::copy(s.begin(), s.end(), m_s.begin());
+    m_p = 0;
+}
+
+// ---- string expressions ----
+
+QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode)
+{
+    QString result;
+    while (!line.isEmpty()) {
+        const QStringView t = line.text();
+        const QChar c = t[0];
+        if (c == u'#') {
+            qsizetype i = 1;
+            const bool hex = i < t.size() && t[i] == u'$';
+            if (hex)
+                ++i;
+            const qsizetype digits = i;
+            quint32 code = 0;   // kept to its low 16 bits as it grows
+            for (; i < t.size(); ++i) {
+                const int d = hex ? hexValue(t[i]) : (isAsciiDigit(t[i]) ? t[i].unicode() - '0' : -1);
+                if (d < 0)
+                    break;
+                code = (code * (hex ? 16 : 10) + quint32(d)) & 0xFFFF;
+            }
+            if (i == digits)
+                throw EConvertError(fmt(_("'%s' is not a valid integer value"), {t.mid(1, i - 1)}));
+            result += QChar(char16_t(code));
+            line.skip(i);
+        } else if (c == u'\'') {
+            qsizetype i = 1;
+            for (;;) {
+                const qsizetype close = t.indexOf(u'\'', i);
+                if (close < 0) {
+                    result += t.mid(i);
+                    line.skip(t.size());
+                    return result;
+                }
+                result += t.mid(i, close - i);
+                if (close + 1 < t.size() && t[close + 1] == u'\'') {
+                    result += u'\'';
+                    i = close + 2;
+                    continue;
+                }
+                line.skip(close + 1);
+                break;
+            }
+        } else if (isAsciiLetter(c) || c == u'_') {
+            qsizetype i = 1;
+            while (i < t.size() && isIdentChar(t[i]))
+                ++i;
+            const QString name = asciiUpper(t.left(i));
+            if (const auto it = constants.constFind(name); it != constants.constEnd()) {
+                result += it->value;
+            } else if (name == u"CRLF" || name == u"SLINEBREAK" || name == u"EOL") {
+                result += QChar(u'\n');
+            } else if (name == u"EOF") {
+                result += QChar(char16_t(26));
+            } else if (name == u"DEPRECATED" || name == u"PLATFORM" || name == u"LIBRARY") {
+                // hint directives after a constant's value
+            } else if (mode == 1) {
+                return result;
+            }
+            line.skip(i);
+        } else {
+            break;
+        }
+        line.trimLeft();
+        if (line.size() >= 2 && line.at(0) == u'+') {
+            line.skip(1);
+            line.trimLeft();
+        }
+    }
+    return result;
+}
+
+// ---- line reading ----
+
+TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileName)
+    : x(engine), m_fileName(fileName), m_file(fileName), m_previous(engine.m_activeScanner)
+{
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"),
+                              {QDir::toNativeSeparators(fileName), m_file.errorString()}));
+    // A byte-order mark says more about the file than the project's setting.
+    const QByteArray head = m_file.read(3);
+    m_codePage = x.CodePage;
+    if (head.startsWith("\xEF\xBB\xBF"))
+        m_codePage = CP_UTF8;
+    else if (head.startsWith("\xFF\xFE") && isCodePageSupported(1200))
+        m_codePage = 1200;
+    else if (head.startsWith("\xFE\xFF") && isCodePageSupported(1201))
+        m_codePage = 1201;
+    m_file.seek(0);
+    m_reader = std::make_unique<TextFileReader>(m_codePage, TextFileReader::ControlZ::EndsFile);
+    m_reader->setDevice(&m_file);
+    m_referencePrefix = x.ReferencePath(fileName) + u':';
+    x.m_lineNumber = 0;
+    x.m_activeScanner = this;
+}
+
+TXGetText::SourceScanner::~SourceScanner()
+{
+    x.m_lastLine = lastLineRead();
+    x.m_activeScanner = m_previous;
+}
+
+bool TXGetText::SourceScanner::readLine()
+{
+    if (m_reader->atEnd())
+        return false;
+    m_reader->readLine(m_raw);
+    x.m_lineNumber = ++m_lineNumber;
+    if (m_lineNumber == 1 && m_raw.startsWith(QChar(0xFEFF)))
+        m_raw.remove(0, 1);
+    m_rawStart = 0;
+    m_rawEnd = m_raw.size();
+    if (m_reader->lineFault() == TextFileReader::LineFault::InvalidEncoding)
+        throw EConvertError(fmt(_("Line %d of \"%s\" is not valid text in code page %d; choose the encoding that the "
+                                  "source files use"),
+                                {m_lineNumber, QDir::toNativeSeparators(m_fileName), m_codePage}));
+    if (m_raw.contains(QChar(0))) {
+        m_raw.replace(QChar(0), QChar::ReplacementCharacter);   // shown as the last line read
+        throw EConvertError(fmt(_("\"%s\" is not a text file: line %d holds a NUL character"),
+                                {QDir::toNativeSeparators(m_fileName), m_lineNumber}));
+    }
+    while (m_rawStart < m_rawEnd && isTrimmable(m_raw.at(m_rawStart)))
+        ++m_rawStart;
+    while (m_rawEnd > m_rawStart && isTrimmable(m_raw.at(m_rawEnd - 1)))
+        --m_rawEnd;
+    return true;
+}
+
+// ---- the Pascal scanner ----
+
+class TXGetText::PascalScanner : public TXGetText::SourceScanner {
+public:
+    using SourceScanner::SourceScanner;
+    void run();
+
+private:
+    enum class Terminator { None, Brace, ParenStar };
+
+    void NextCodeLine();
+    void ApplyDirective(QStringView line);
+    void handleDefinitions();
+    void handleCalls();
+    QString ReadContinuedString();
+    bool expectComma();
+    void record(const QString &domain, const QString &msgid);
+    void warn(TWarningType kind, const QString &message) { x.ReportWarning(kind, message); }
+
+    TCodeLine m_line;
+    int m_mode = 0;
+    QString m_definedDomain;
+    QString m_pendingComment;
+    Terminator m_terminator = Terminator::None;
+    QString m_constName;
+    TConstTable m_constants;
+};
+
+void TXGetText::PascalScanner::run()
+{
+    while (!atEnd()) {
+        NextCodeLine();
+        m_line.trim();
+        if (m_lineNumber > 10 && m_lineNumber % 100 == 0) {
+            x.ReportProgress(QString(), QString(), m_lineNumber);
+            // Lets a repaint and a cancel click through; no pause, which would cost a
+            // large tree a minute without making the window any more responsive.
+            x.yieldToEvents();
+        }
+        // Nothing found after a cancel is ever written, so the rest of the file is not read.
+        if (x.m_cancelled)
+            return;
+
+        const QStringView t = m_line.text();
+        if (!t.isEmpty()) {
+            switch (t[0].unicode()) {
+            case u'R': case u'r':
+                if (beginsWithKeyword(t, u"RESOURCESTRING")) {
+                    m_mode = 2;
+                    m_line.skip(15);
+                }
+                break;
+            case u'C': case u'c':
+                if (beginsWithKeyword(t, u"CONST")) {
+                    m_mode = 1;
+                    m_line.skip(6);
+                } else if (beginsWithKeyword(t, u"CONSTRUCTOR")) {
+                    m_mode = 0;
+                }
+                break;
+            case u'F': case u'f':
+                if (beginsWithKeyword(t, u"FUNCTION"))
+                    m_mode = 0;
+                break;
+            case u'P': case u'p':
+                if (beginsWithKeyword(t, u"PROCEDURE"))
+                    m_mode = 0;
+                break;
+            case u'B': case u'b':
+                if (beginsWithKeyword(t, u"BEGIN"))
+                    m_mode = 0;
+                break;
+            case u'V': case u'v':
+                if (beginsWithKeyword(t, u"VAR"))
+                    m_mode = 0;
+                break;
+            case u'T': case u't':
+                if (beginsWithKeyword(t, u"TYPE"))
+                    m_mode = 0;
+                break;
+            case u'D': case u'd':
+                if (beginsWithKeyword(t, u"DESTRUCTOR"))
+                    m_mode = 0;
+                break;
+            default:
+                break;
+            }
+        }
+        if (m_mode == 0)
+            handleCalls();
+        else
+            handleDefinitions();
+    }
+    if (!m_definedDomain.isEmpty())
+        warn(wtExtendedDirectiveError, _("$lexmint: end directive is missing !"));
+}
+
+void TXGetText::PascalScanner::NextCodeLine()
+{
+    m_line.clear();
+    while (!atEnd() && m_line.isEmpty()) {
+        if (m_terminator != Terminator::None) {
+            const QStringView term = m_terminator == Terminator::Brace ? QStringView(u"}") : QStringView(u"*)");
+            qsizetype at = -1;
+            while (at < 0) {
+                if (!readLine())
+                    return;   // the comment runs to the end of the file
+                at = rawLine().indexOf(term);
+            }
+            m_line.set(rawLine().mid(at + term.size()));
+            m_terminator = Terminator::None;
+        } else {
+            readLine();
+            m_line.set(rawLine());
+            if (m_line.isEmpty())
+                m_pendingComment.clear();
+        }
+
+        qsizetype i = 0;
+        while (i < m_line.size()) {
+            const QChar c = m_line.at(i);
+            if (c == u'\'') {
+                const qsizetype close = m_line.text().indexOf(u'\'', i + 1);
+                if (close < 0)
+                    return;
+                i = close + 1;
+            } else if (c == u'/' && i + 1 < m_line.size() && m_line.at(i + 1) == u'/') {
+                appendLine(m_pendingComment, trimmed(m_line.text().mid(i + 2)));
+                m_line.truncateAt(i);
+                return;
+            } else if (c == u'{') {
+                if (startsWithAsciiCI(m_line.text(), u"{lexmint:"))
+                    ApplyDirective(m_line.text());
+                const qsizetype close = m_line.text().indexOf(u'}', i);
+                if (close < 0) {
+                    m_line.truncateAt(i);
+                    m_terminator = Terminator::Brace;
+                } else {
+                    m_line.removeAt(i, close - i + 1);
+                }
+            } else if (c == u'(' && i + 1 < m_line.size() && m_line.at(i + 1) == u'*') {
+                const qsizetype close = m_line.text().indexOf(u"*)", i + 1);
+                if (close < 0) {
+                    m_line.truncateAt(i);
+                    m_terminator = Terminator::ParenStar;
+                } else {
+                    m_line.removeAt(i, close + 2 - i);
+                }
+            } else {
+                ++i;
+            }
+        }
+        m_line.trim();
+    }
+}
+
+void TXGetText::PascalScanner::ApplyDirective(QStringView line)
+{
+    QString t = trimmed(line.mid(9));
+    if (startsWithAsciiCI(t, u"scan-all")) {
+        t = trimmed(QStringView(t).mid(8));
+        if (t.size() >= 11 && sameTextAscii(QStringView(t).left(11), u"text-domain")) {
+            t = trimmed(QStringView(t).mid(11));
+            if (t.startsWith(u'='))
+                t = trimmed(QStringView(t).mid(1));
+            if (t.startsWith(u'\'')) {
+                QString name;
+                for (qsizetype i = 1; i < t.size(); ++i) {
+                    if (t[i] == u'\'') {
+                        if (i + 1 < t.size() && t[i + 1] == u'\'') {
+                            name += u'\'';
+                            ++i;
+                            continue;
+                        }
+                        m_definedDomain = name;
+                        break;
+                    }
+                    if (t[i] == u'}')
+                        break;
+                    name += t[i];
+                }
+            }
+            if (m_definedDomain.isEmpty())
+                warn(wtExtendedDirectiveError, _("lexmint: error in the domain name definition"));
+        } else {
+            m_definedDomain = x.defaultDomain;
+        }
+    } else if (startsWithAsciiCI(t, u"reset")) {
+        if (!m_definedDomain.isEmpty())
+            m_definedDomain.clear();
+        else
+            warn(wtExtendedDirectiveError, _("lexmint: reset found without scan-all"));
+    } else {
+        warn(wtExtendedDirectiveError, _("lexmint: Unknown option"));
+    }
+}
+
+void TXGetText::PascalScanner::record(const QString &domain, const QString &msgid)
+{
+    x.RecordMsgid(domain, msgid, reference(), m_pendingComment);
+}
+
+void TXGetText::PascalScanner::handleDefinitions()
+{
+    while (!x.m_cancelled) {
+        m_line.trim();
+        const qsizetype quote = m_line.text().indexOf(u'\'');
+        if (quote < 0)
+            return;
+        const QString before = trimmed(m_line.text().left(quote));
+        if (before.endsWith(u'=')) {
+            const QString candidate = trimmed(QStringView(before).chopped(1));
+            if (isValidIdentifier(candidate))
+                m_constName = candidate;
+            else
+                m_constName.clear();
+        }
+        m_line.skip(quote);
+        const QString value = replaceNuls(ReadContinuedString());
+
+        if (m_mode == 2) {
+            if (!m_constName.isEmpty())
+                appendLine(m_pendingComment, ProgrammersName + m_constName);
+            record(x.defaultDomain, value);
+            m_pendingComment.clear();
+        }
+        if (!m_constName.isEmpty()) {
+            const QString key = asciiUpper(m_constName);
+            auto it = m_constants.find(key);
+            if (it == m_constants.end())
+                m_constants.insert(key, TConst{m_constName, value});
+            else
+                it->value = value;
+            if (!m_definedDomain.isEmpty()) {
+                appendLine(m_pendingComment, ProgrammersName + m_constName);
+                record(m_definedDomain, value);
+                m_pendingComment.clear();
+            }
+        }
+
+        if (m_line.startsWith(u';')) {
+            m_line.skip(1);
+            continue;
+        }
+        if (m_mode == 2)
+            warn(wtSyntaxError, _("resourcestring does not end in semicolon"));
+        m_line.clear();
+        return;
+    }
+}
+
+bool TXGetText::PascalScanner::expectComma()
+{
+    m_line.trim();
+    if (m_line.startsWith(u',')) {
+        m_line.skip(1);
+        m_line.trim();
+        return true;
+    }
+    warn(wtSyntaxError, _("Missing comma after first parameter"));
+    return false;
+}
+
+void TXGetText::PascalScanner::handleCalls()
+{
+    while (!x.m_cancelled) {
+        const QStringView t = m_line.text();
+        const KeywordSearch found = findKeywords(t);
+        if ((found.underscore < 0 && found.gettext < 0) || found.declaration)
+            return;
+
+        qsizetype start, length;
+        bool plural = false, domainArgument = false;
+        if (found.gettext < 0 || (found.underscore >= 0 && found.underscore < found.gettext)) {
+            start = found.underscore;
+            length = 1;
+        } else {
+            const qsizetype at = found.gettext;
+            const QChar before1 = at >= 1 ? asciiUpper(t[at - 1]) : QChar();
+            const QChar before2 = at >= 2 ? asciiUpper(t[at - 2]) : QChar();
+            start = at;
+            length = 7;
+            if (before1 == u'D') {
+                start = at - 1;
+                length = 8;
+                domainArgument = true;
+            }
+            if (before2 == u'D' && before1 == u'C') {
+                start = at - 2;
+                length = 9;
+                domainArgument = true;
+            }
+            if (before2 == u'D' && before1 == u'N') {
+                start = at - 2;
+                length = 9;
+                plural = true;
+                domainArgument = true;
+            } else if (before1 == u'N') {
+                start = at - 1;
+                length = 8;
+                plural = true;
+            }
+        }
+        const qsizetype end = start + length;
+        const bool isCall =
+            (start == 0 || !isIdentChar(t[start - 1])) && end < t.size() && !isIdentChar(t[end]);
+        m_line.skip(end);
+        m_line.trim();
+        if (!isCall || !m_line.startsWith(u'('))
+            continue;
+        m_line.skip(1);
+        m_line.trim();
+
+        QString domain = x.defaultDomain;
+        if (domainArgument) {
+            domain = ReadStringExpression(m_line, m_constants, m_mode);
+            expectComma();
+        }
+        QString msgid = replaceNuls(ReadContinuedString());
+        if (plural) {
+            expectComma();
+            if (m_line.isEmpty())
+                NextCodeLine();
+            msgid += PluralSeparator + replaceNuls(ReadContinuedString());
+        }
+        record(domain, msgid);
+        m_pendingComment.clear();
+    }
+}
+
+QString TXGetText::PascalScanner::ReadContinuedString()
+{
+    QString result;
+    for (;;) {
+        if (m_line.isEmpty())
+            NextCodeLine();
+        result += ReadStringExpression(m_line, m_constants, m_mode);
+        m_line.trim();
+        if (m_line.size() == 1 && m_line.at(0) == u'+') {
+            NextCodeLine();
+            m_line.trim();
+            continue;
+        }
+        if (m_line.isEmpty()) {
+            NextCodeLine();
+            m_line.trim();
+            if (m_line.startsWith(u'+')) {
+                m_line.skip(1);
+                m_line.trim();
+                continue;
+            }
+            if (m_mode != 1)
+                warn(wtSyntaxError, _("This line is not connected with the previous line using a plus (+)"));
+        }
+        break;
+    }
+
+    // Characters 128..255, from the file or from character codes, stand for bytes of
+    // the ANSI code page.
+    bool highBytes = false;
+    for (const QChar c : std::as_const(result)) {
+        if (c.unicode() > 255)
+            return result;
+        if (c.unicode() >= 128)
+            highBytes = true;
+    }
+    if (!highBytes)
+        return result;
+    QString decoded = x.decodeAnsi(result);
+    if (decoded.contains(QChar::ReplacementCharacter))
+        throw EConvertError(_("Cannot convert ansistring to string with specified codepage"));
+    return decoded;
+}
+
+// ---- entry points ----
+
+void TXGetText::ScanPascalFile(const QString &fileName)
+{
+    // The translation unit of the runtime itself holds nothing to translate.
+    if (MatchesMask(extractFileName(fileName), u"lexmint*.pas"))
+        return;
+    PascalScanner scanner(*this, fileName);
+    scanner.run();
+}
+
+namespace {
+
+// The string of a resource-script line, from the character after its opening quote.
+QString rcString(QStringView t)
+{
+    QString s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'"')
+            break;
+        if (c != u'\\') {
+            s += c;
+            continue;
+        }
+        if (++i >= t.size())
+            break;
+        switch (t[i].unicode()) {
+        case u'n': s += QChar(u'\n'); break;
+        case u'r': s += QChar(u'\r'); break;
+        case u't': s += QChar(u'\t'); break;
+        case u'f': s += QChar(char16_t(26)); break;
+        default: s += t[i]; break;
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+class TXGetText::RcScanner : public TXGetText::SourceScanner {
+public:
+    using SourceScanner::SourceScanner;
+
+    void run()
+    {
+        while (readLine()) {
+            if (m_lineNumber >= 10 && m_lineNumber % 10 == 0) {
+                x.ReportProgress(QString(), QString(), m_lineNumber);
+                if (x.m_cancelled)
+                    return;
+            }
+            const QStringView line = rawLine();
+            const qsizetype quote = line.indexOf(u'"');
+            if (line.startsWith(u'#') || quote < 0)
+                continue;
+            QString name = trimmed(line.left(quote));
+            if (name.endsWith(u','))
+                name.chop(1);
+            const QString comment = name.isEmpty() ? QString() : QStringLiteral("Programmer's name: ") + name;
+            x.RecordMsgid(x.defaultDomain, replaceNuls(rcString(line.mid(quote + 1))), reference(), comment);
+        }
+    }
+};
+
+void TXGetText::ScanRcFile(const QString &fileName)
+{
+    RcScanner scanner(*this, fileName);
+    scanner.run();
+}
+
+} // namespace lexmint

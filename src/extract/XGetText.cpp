@@ -1,0 +1,662 @@
+#include "extract/XGetText.h"
+
+#include "catalog/PoWriter.h"
+#include "extract/ConsoleTool.h"
+#include "extract/FileMask.h"
+#include "extract/LikelyIgnore.h"
+#include "extract/SourceScanner.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "platform/VisitedFolders.h"
+#include "uitranslate/UiText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <numeric>
+
+namespace lexmint {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString xgettextName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("xgettext.exe");
+#else
+    return QStringLiteral("xgettext");
+#endif
+}
+
+// A canonical decimal integer in 32 bits: 42 and -7, not 042, +7 or -0.
+bool isCanonicalInteger(QStringView w)
+{
+    bool ok = false;
+    const int value = w.toInt(&ok, 10);
+    return ok && QString::number(value) == w;
+}
+
+// Lines of a text file: encoding from a byte-order mark, otherwise the ANSI code page.
+QStringList loadTextLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"), {QDir::toNativeSeparators(fileName), file.errorString()}));
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (auto encoding = QStringConverter::encodingForData(bytes))
+        text = QStringDecoder(*encoding).decode(bytes);
+    else
+        text = decodeCodePage(bytes, CP_ANSI);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+// The first line of a tool's error output without the tool's name in front of it.
+QString toolMessage(const QString &line, const QString &tool)
+{
+    const qsizetype exe = line.indexOf(QLatin1String("exe:"));
+    if (exe >= 0)
+        return trimmed(QStringView(line).mid(exe + 4));
+    for (const QString &prefix : {tool + QLatin1Char(':'), extractFileName(tool) + QLatin1Char(':')})
+        if (line.startsWith(prefix))
+            return trimmed(QStringView(line).mid(prefix.size()));
+    return line;
+}
+
+} // namespace
+
+// ---- TXGTDomain ----
+
+TPoEntry *TXGTDomain::find(const QString &msgid) const
+{
+    Item *item = m_msgid.value(msgid);
+    return item ? &item->entry : nullptr;
+}
+
+TPoEntry &TXGTDomain::add(const QString &msgid, const QString &key)
+{
+    Item &item = m_items.emplace_back();
+    item.key = key;
+    item.entry.MsgId = msgid;
+    m_msgid.insert(msgid, &item);
+    order.push_back(&item);
+    return item.entry;
+}
+
+bool IsValidDomainName(QStringView name)
+{
+    if (name.contains(u"..") || name.contains(u':'))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 32 || isPathDelimiter(c))
+            return false;
+    return true;
+}
+
+// ---- TXGetText ----
+
+TXGetText::TXGetText(const QString &AGenerator) : Generator(AGenerator), m_ansi(std::make_unique<CodePageCodec>(CP_ANSI))
+{
+}
+
+TXGetText::~TXGetText() = default;
+
+void TXGetText::setIgnoreListFile(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return;
+    m_markers = loadTextLines(fileName);
+}
+
+void TXGetText::AddBaseDirectory(const QString &path)
+{
+    if (path.isEmpty()) {
+        m_baseDirectories.append(QString());
+        return;
+    }
+    m_baseDirectories.append(includeTrailingDelimiter(expandFileName(normalizeDelimiters(path))));
+}
+
+void TXGetText::SetExcludeDirs(const QString &AList)
+{
+    m_excludeDirs.clear();
+    for (const QStringView item : QStringView(AList).split(u','))
+        if (const QString name = trimmed(item); !name.isEmpty())
+            m_excludeDirs.append(name);
+}
+
+bool TXGetText::isExcludedDirName(const QString &name) const
+{
+    for (const QString &excluded : m_excludeDirs)
+        if (excluded.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList TXGetText::sortedByName(QStringList names) const
+{
+    std::vector<QByteArray> keys;
+    keys.reserve(size_t(names.size()));
+    for (const QString &n : names)
+        keys.push_back(m_nameCollator.sortKey(n));
+    std::vector<qsizetype> index(size_t(names.size()));
+    std::iota(index.begin(), index.end(), 0);
+    std::stable_sort(index.begin(), index.end(), [&](qsizetype a, qsizetype b) {
+        if (keys[size_t(a)] != keys[size_t(b)])
+            return keys[size_t(a)] < keys[size_t(b)];
+        return names[a] < names[b];   // names differing in case only: a fixed order
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const qsizetype i : index)
+        sorted.append(std::move(names[i]));
+    return sorted;
+}
+
+void TXGetText::yieldToEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+QString TXGetText::lastLineRead() const
+{
+    return m_activeScanner ? m_activeScanner->lastLineRead() : m_lastLine;
+}
+
+void TXGetText::ReportProgress(const QString &task, const QString &fileName, int lineNumber)
+{
+    if (OnProgress)
+        OnProgress(task, fileName, lineNumber);
+}
+
+void TXGetText::ReportWarning(TWarningType kind, const QString &message)
+{
+    if (OnWarning)
+        OnWarning(kind, message, lastLineRead(), m_currentFile, m_lineNumber);
+}
+
+QString TXGetText::TemplateFileName(const QString &domain) const
+{
+    return DestinationPath + domain + QStringLiteral(".po");
+}
+
+QString TXGetText::ReferencePath(const QString &fileName) const
+{
+    if (!m_baseDirectory.isEmpty() && startsWithAsciiCI(fileName, m_baseDirectory))
+        return fileName.mid(m_baseDirectory.size());
+    // Outside the base directory the whole name is the only reference that leads back
+    // to the file.
+    return fileName;
+}
+
+const TXGTDomain *TXGetText::findDomain(const QString &name) const
+{
+    const auto it = m_domains.find(name);
+    return it == m_domains.end() ? nullptr : it->second.get();
+}
+
+QStringList TXGetText::domainNames() const
+{
+    QStringList names;
+    for (const auto &[name, domain] : m_domains)
+        names.append(domain->name());
+    return names;
+}
+
+TXGTDomain &TXGetText::DomainFor(const QString &name)
+{
+    if (m_lastDomain && m_lastDomain->name() == name)
+        return *m_lastDomain;
+    auto it = m_domains.find(name);
+    if (it == m_domains.end())
+        it = m_domains.emplace(name, std::make_unique<TXGTDomain>(name)).first;
+    m_lastDomain = it->second.get();
+    return *m_lastDomain;
+}
+
+QString TXGetText::decodeAnsi(QStringView bytes) const
+{
+    QByteArray raw(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        raw[i] = char(bytes[i].unicode());
+    return m_ansi->decode(raw);
+}
+
+QString TXGetText::keyOf(const QString &w) const
+{
+    const QStringView first = QStringView(w).left(w.indexOf(QLatin1Char('\n')) < 0 ? w.size() : w.indexOf(QLatin1Char('\n')));
+    if (first.isEmpty())
+        return QStringLiteral("Weird, but happens if the string contains weird ascii chars");
+    bool ascii = true;
+    for (const QChar c : first)
+        if (c.unicode() >= 128) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return first.toString();
+    return m_ansi->decode(m_ansi->encode(first));
+}
+
+void TXGetText::RecordMsgid(const QString &domain, const QString &msgid, const QString &reference, const QString &comment)
+{
+    QString w = trimmed(msgid);
+    // An empty singular or plural text, also at either end (trimming would hide the
+    // separator there).
+    if (!w.isEmpty() && msgid.contains(PluralSeparator)) {
+        const QString wrapped = PluralSeparator + msgid + PluralSeparator;
+        if (wrapped.contains(QString(2, PluralSeparator)))
+            throw Exception(_("Illegal msgid_plural value: It containes empty strings"));
+    }
+    if (!AllowNonAscii) {
+        for (const QChar c : w)
+            if (c.unicode() > 127) {
+                ReportWarning(wtNonAscii, fmt(_("msgid contains non-ascii characters: \"%s\""), {w}));
+                return;
+            }
+    }
+    w.remove(QLatin1Char('\r'));
+    if (w.isEmpty() || isCanonicalInteger(w))
+        return;
+    // A domain names a file in the destination folder; a name from a source must not
+    // lead anywhere else.
+    if (!IsValidDomainName(domain)) {
+        ReportWarning(wtExtendedDirectiveError, fmt(_("Invalid text domain name: \"%s\""), {domain}));
+        return;
+    }
+
+    TXGTDomain &d = DomainFor(domain);
+    TPoEntry *entry = d.find(msgid);
+    if (!entry)
+        entry = &d.add(msgid, keyOf(w));
+    if (!comment.isEmpty()) {
+        QString lines = comment;
+        lines.replace(CrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        for (const QStringView line : QStringView(lines).split(u'\n'))
+            entry->AutoCommentList.append(QStringLiteral("#. ") + line.toString());
+    }
+    QString ref = reference;
+    ref.replace(QLatin1Char(' '), QLatin1Char('_'));
+    entry->AutoCommentList.append(QStringLiteral("#: ") + ref);
+}
+
+bool TXGetText::Execute()
+{
+    m_cancelled = false;
+    m_failure = Failure::None;
+    const QString current = includeTrailingDelimiter(QDir::currentPath());
+    if (m_baseDirectories.isEmpty())
+        m_baseDirectories.append(current);
+    if (DestinationPath.isEmpty())
+        DestinationPath = current;
+    // The tool runs in another folder than ours, so every path handed on is absolute.
+    DestinationPath = includeTrailingDelimiter(expandFileName(normalizeDelimiters(DestinationPath)));
+    if (!IsValidDomainName(defaultDomain))
+        throw Exception(fmt(_("Invalid text domain name: \"%s\""), {defaultDomain}));
+
+    LoadIgnoreCatalogue();
+
+    for (const QString &base : std::as_const(m_baseDirectories)) {
+        m_baseDirectory = base;
+        ReadExcludeFile();
+        for (const QString &mask : filemasks) {
+            if (NoWildcards)
+                ScanFile(mask);
+            else
+                ScanMaskInTree(mask);
+            if (m_cancelled)
+                break;
+        }
+        if (m_cancelled)
+            break;
+    }
+    if (m_cancelled)
+        return false;
+
+    HandleIgnores();
+    if (UpdateIgnore && !m_ignoreLoadFailed)
+        m_ignore.SaveToFile(DestinationPath + QStringLiteral("ignore.po"), true);
+
+    for (const auto &[name, domain] : m_domains) {
+        if (m_cancelled)
+            return false;
+        if (!WriteDomainTemplate(*domain)) {
+            m_failure = Failure::OverwriteDeclined;
+            return false;
+        }
+    }
+    if (m_cFiles.isEmpty())
+        return true;
+    const bool ok = RunCStep();
+    if (!ok)
+        m_failure = Failure::CStepFailed;
+    return ok;
+}
+
+void TXGetText::LoadIgnoreCatalogue()
+{
+    QString source = DestinationPath + QStringLiteral("ignore.po");
+    if (!IgnoreCatalogueSource.isEmpty() && !QFileInfo::exists(source))
+        source = IgnoreCatalogueSource;
+    if (!QFileInfo::exists(source))
+        return;
+    m_currentFile = source;
+    m_lastLine.clear();
+    m_lineNumber = 0;
+    try {
+        const int line = m_ignore.LoadFromFile(source);
+        if (line != 0) {
+            m_ignoreLoadFailed = true;
+            m_lineNumber = line;
+            ReportWarning(wtSyntaxError, fmt(_("Error in line %d of file \"%s\""), {line, source}));
+        }
+    } catch (const EInOutError &) {
+        throw;
+    } catch (const Exception &e) {
+        // A duplicate msgid: the entries read so far still serve; saving would lose the rest.
+        m_ignoreLoadFailed = true;
+        ReportWarning(wtSyntaxError, e.message());
+    }
+    m_currentFile.clear();
+    m_lineNumber = 0;
+}
+
+void TXGetText::ReadExcludeFile()
+{
+    m_excludes.Clear();
+    m_excludes.SetBaseDirectory(m_baseDirectory);
+}
+
+void TXGetText::ScanMaskInTree(const QString &mask)
+{
+    const QString normalized = normalizeDelimiters(mask);
+    const QString full = expandFileName(isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized);
+    const QString firstDir = extractFilePath(full);
+    const QString pattern = extractFileName(full);
+
+    QStringList dirs{firstDir};
+    if (Recurse) {
+        VisitedFolders visited;
+        visited.enter(firstDir);
+        for (qsizetype i = 0; i < dirs.size() && !m_cancelled; ++i) {
+            const QString dir = dirs.at(i);
+            const QStringList subdirs =
+                QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+            for (const QString &name : subdirs) {
+                if (m_cancelled)
+                    break;
+                if (isExcludedDirName(name))
+                    continue;
+                const QString sub = dir + name + PathDelim;
+                if (visited.enter(sub))
+                    dirs.append(sub);
+            }
+            yieldToEvents();
+        }
+    }
+    dirs = sortedByName(dirs);
+
+    for (const QString &dir : std::as_const(dirs)) {
+        QStringList files;
+        for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort))
+            if (MatchesMask(name, pattern))
+                files.append(name);
+        for (const QString &name : sortedByName(files)) {
+            ScanFile(dir + name);
+            if (m_cancelled)
+                return;
+        }
+        if (m_cancelled)
+            return;
+    }
+}
+
+void TXGetText::ScanFile(const QString &name)
+{
+    m_currentFile = name;
+    m_lineNumber = 0;
+    m_lastLine.clear();
+
+    const QString normalized = normalizeDelimiters(name);
+    const QString full = isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized;
+    if (m_excludes.ExcludeDirectory(extractFilePath(full)) || m_excludes.ExcludeFormFile(full)) {
+        m_currentFile.clear();
+        return;
+    }
+    if (!QFileInfo::exists(full)) {
+        ReportWarning(wtUnexpectedException, fmt(_("File not found: %s"), {name}));
+        m_currentFile.clear();
+        return;
+    }
+
+    const QString ext = asciiUpper(extractFileExt(full));
+    try {
+        if (ext == QLatin1String(".C") || ext == QLatin1String(".CPP")) {
+            if (m_cFiles.contains(full))
+                throw EStringListError(fmt(_("%s was found before; it is handed to xgettext once"), {full}));
+            m_cFiles.add(full);
+        } else {
+            ReportProgress(fmt(_("Reading %s"), {full}), full, 0);
+            if (ext == QLatin1String(".DFM") || ext == QLatin1String(".LFM") || ext == QLatin1String(".XFM")) {
+                ScanFormFile(full);
+            } else if (ext == QLatin1String(".RC")) {
+                ScanRcFile(full);
+            } else if (ext == QLatin1String(".PAS") || ext == QLatin1String(".LPR") || ext == QLatin1String(".DPR")
+                       || ext == QLatin1String(".INC")) {
+                ScanPascalFile(full);
+            } else {
+                ReportWarning(wtParameterError,
+                              fmt(_("Unknown file extension \"%s\": the file is read as Pascal source"),
+                                  {extractFileExt(full)}));
+                ScanPascalFile(full);
+            }
+        }
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        ReportWarning(wtUnexpectedException, QStringLiteral("Exception ") + e.className() + CrLf + e.message());
+    } catch (const std::bad_alloc &) {
+        ReportWarning(wtUnexpectedException,
+                      QStringLiteral("Exception EOutOfMemory") + CrLf + _("Out of memory while scanning the file"));
+    }
+    m_currentFile.clear();
+}
+
+void TXGetText::ScanFormFile(const QString &fileName)
+{
+    // Form files are read by the form scanner; until it is part of the engine they
+    // yield no strings.
+    (void)fileName;
+}
+
+void TXGetText::HandleIgnores()
+{
+    TXGTDomain &domain = DomainFor(defaultDomain);
+    if (UpdateIgnore) {
+        for (const TXGTDomain::Item *item : domain.order) {
+            if (TPoEntry *known = m_ignore.FindEntry(item->entry.MsgId)) {
+                known->AutoCommentList = item->entry.AutoCommentList;
+                continue;
+            }
+            TPoEntry copy = item->entry;
+            if (!LooksLikeText(copy, m_markers))
+                m_ignore.AddEntry(copy);
+        }
+    }
+    if (UseIgnoreFile) {
+        std::erase_if(domain.order,
+                      [this](const TXGTDomain::Item *item) { return m_ignore.IsEntry(item->entry.MsgId); });
+    }
+}
+
+bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)
+{
+    const QString file = TemplateFileName(domain.name());
+    if (OnOverwrite && QFileInfo::exists(file)) {
+        bool overwrite = true;
+        OnOverwrite(*this, file, overwrite);
+        if (!overwrite) {
+            ReportProgress(fmt(_("Overwrite %s aborted"), {file}), file, 0);
+            return false;
+        }
+    }
+    ReportProgress(fmt(_("Writing %s"), {file}), file, 0);
+
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"), {QDir::toNativeSeparators(file), out.errorString()}));
+    WriteNewPoHeader(out, Generator, ProjectId);
+    if (OrderbyMsgid) {
+        std::vector<std::pair<QByteArray, TXGTDomain::Item *>> keyed;
+        keyed.reserve(domain.order.size());
+        for (TXGTDomain::Item *item : domain.order)
+            keyed.emplace_back(m_nameCollator.sortKey(item->key), item);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            domain.order[i] = keyed[i].second;
+    }
+    PoEntryWriter writer(out);
+    for (const TXGTDomain::Item *item : domain.order)
+        writer.write(item->entry, true);
+    writer.flush();
+    if (!out.commit())
+        throw EInOutError(fmt(_("Cannot write file \"%s\". %s"), {QDir::toNativeSeparators(file), out.errorString()}));
+    return true;
+}
+
+// ---- C and C++ files through GNU xgettext ----
+
+QString TXGetText::XGetTextTool() const
+{
+    if (!ExePath.isEmpty() && isAbsolutePath(ExePath)) {
+        const QFileInfo own(includeTrailingDelimiter(normalizeDelimiters(ExePath)) + xgettextName());
+        if (own.isFile() && own.isExecutable())
+            return own.absoluteFilePath();
+    }
+    return FindTool(QStringLiteral("xgettext"));
+}
+
+bool TXGetText::RunCStep()
+{
+    ReportProgress(_("Extract strings from C/CPP files:"), QString(), 0);
+    const QString templateFile = TemplateFileName(defaultDomain);
+    QStringList block;
+    const bool found = SaveHeaderBlock(templateFile, block);
+    m_lastLine.clear();
+    m_lineNumber = 0;
+
+    bool result = false;
+    const QString tool = XGetTextTool();
+    if (!tool.isEmpty()) {
+        for (const QString &file : m_cFiles)
+            ScanCFile(tool, file);
+        result = found;
+    } else {
+        ReportWarning(wtNotImplemented, _("xgettext not found!"));
+    }
+    if (result)
+        RestoreHeaderBlock(templateFile, block);
+    ReportProgress(fmt(_("Updating %s"), {templateFile}), templateFile, 0);
+    return result;
+}
+
+bool TXGetText::SaveHeaderBlock(const QString &templateFile, QStringList &block)
+{
+    block.clear();
+    QFile file(templateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), file.errorString()}));
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (trimmed(line).isEmpty())
+            // What follows the final line feed is no line of the file.
+            return i + 1 < lines.size() || !lines[i].isEmpty();
+        block.append(line);
+    }
+    return false;
+}
+
+void TXGetText::RestoreHeaderBlock(const QString &templateFile, const QStringList &block)
+{
+    QFile in(templateFile);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), in.errorString()}));
+    QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    in.close();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    while (!lines.isEmpty() && !trimmed(lines.first()).isEmpty())
+        lines.removeFirst();
+    lines = block + lines;
+
+    QSaveFile out(templateFile);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), out.errorString()}));
+    for (const QString &line : std::as_const(lines))
+        WriteLine(out, line);
+    if (!out.commit())
+        throw EInOutError(fmt(_("Cannot write file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), out.errorString()}));
+}
+
+void TXGetText::ScanCFile(const QString &tool, const QString &file)
+{
+    m_currentFile = file;
+    ReportProgress(fmt(_("Reading %s"), {file}), file, 0);
+
+    // The tool runs in the base directory the file was found under, so that its
+    // references read as those of the other sources, wherever the templates go.
+    QString folder = DestinationPath;
+    for (const QString &base : std::as_const(m_baseDirectories))
+        if (!base.isEmpty() && startsWithAsciiCI(file, base)) {
+            folder = base;
+            break;
+        }
+    const QString source = startsWithAsciiCI(file, folder) ? file.mid(folder.size()) : file;
+
+    QStringList args{QStringLiteral("--keyword=_"), QStringLiteral("-n"), QStringLiteral("-j"), QStringLiteral("-o"),
+                     TemplateFileName(defaultDomain)};
+    if (CodePage == 1252)
+        args << QStringLiteral("--from-code=ISO-8859-1");
+    else if (CodePage == CP_UTF8)
+        args << QStringLiteral("--from-code=UTF-8");
+    appendFileArguments(args, {source});
+
+    QStringList output;
+    const int result = RunConsoleTool(tool, args, folder, &output);
+    if (result > 0) {
+        const QString message =
+            output.isEmpty() ? tool + QStringLiteral(": ") + _("Error on execution") : toolMessage(output.first(), tool);
+        ReportWarning(wtSyntaxError, message);
+    } else if (result < 0) {
+        ReportWarning(wtUnexpectedException, tool + QStringLiteral(": ") + SystemErrorText(-result));
+    }
+    m_currentFile.clear();
+}
+
+} // namespace lexmint

@@ -1,0 +1,165 @@
+// lexkit extract end to end: arguments, exit codes, where the templates go.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run lexkit(const QStringList &args, const QString &path = QString())
+{
+    QProcess p;
+    if (!path.isNull()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), path);
+        p.setProcessEnvironment(env);
+    }
+    p.start(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("extract")} + args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A project with a unit at the top and an include file in a subfolder.
+void makeProject(const QString &dir, const QByteArray &ini = "[lexkit]\r\nmask=*.pas\r\n")
+{
+    writeFile(dir + QStringLiteral("/lexkit.ini"), ini);
+    writeFile(dir + QStringLiteral("/main.pas"), "begin\n  Show(_('Top text'));\nend.\n");
+    writeFile(dir + QStringLiteral("/sub/more.inc"), "  Show(_('Included text'));\n");
+}
+
+} // namespace
+
+class TestExtractCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wrongArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QStringList() << "no project directory";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "unknown option";
+        QTest::newRow("two folders") << QStringList{"/tmp", "/var"} << "more than one";
+        QTest::newRow("missing folder") << QStringList{"/nonexistent/project"} << "does not exist";
+        QTest::newRow("mask without value") << QStringList{"/tmp", "--mask"} << "needs a value";
+    }
+    void wrongArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Run r = lexkit(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    void help()
+    {
+        const Run r = lexkit({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(QLatin1String("--output DIR")));
+    }
+
+    void writesIntoTheProject()
+    {
+        QTemporaryDir dir;
+        makeProject(dir.path());
+        const Run r = lexkit({dir.path()});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(QLatin1String("Reading ") + dir.path() + QLatin1String("/main.pas")));
+        QVERIFY(r.out.endsWith(QLatin1String("\nTemplate was created\n")));
+        const QByteArray po = readFile(dir.filePath(QStringLiteral("default.po")));
+        QVERIFY(po.contains("msgid \"Top text\""));
+        QVERIFY(!po.contains("Included text"));
+        QVERIFY(po.contains("\"X-Generator: lexkit 1."));
+    }
+
+    void existingTemplate()
+    {
+        QTemporaryDir dir;
+        makeProject(dir.path());
+        const QString out = dir.filePath(QStringLiteral("out"));
+        writeFile(out + QStringLiteral("/default.po"), "older template\n");
+
+        Run r = lexkit({dir.path(), QStringLiteral("--output"), out});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(QLatin1String("Overwrite ") + out + QLatin1String("/default.po aborted")),
+                 qPrintable(r.out));
+        QVERIFY(!r.out.contains(QLatin1String("Canceled by user")));
+        QCOMPARE(readFile(out + QStringLiteral("/default.po")), QByteArray("older template\n"));
+
+        r = lexkit({dir.path(), QStringLiteral("--output=") + out, QStringLiteral("--overwrite")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(readFile(out + QStringLiteral("/default.po")).contains("Top text"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("default.po"))));
+
+        // The project's own setting answers the same way.
+        writeFile(dir.filePath(QStringLiteral("lexkit.ini")), "[lexkit]\r\nmask=*.pas\r\noverwrite=1\r\n");
+        QCOMPARE(lexkit({dir.path(), QStringLiteral("--output"), out}).exitCode, 0);
+    }
+
+    void maskAndRecurseForOneRun()
+    {
+        QTemporaryDir dir;
+        makeProject(dir.path());
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const Run r = lexkit({dir.path(), QStringLiteral("--output"), out, QStringLiteral("--mask"),
+                              QStringLiteral("*.inc  *.pas"), QStringLiteral("--recurse")});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArray po = readFile(out + QStringLiteral("/default.po"));
+        QVERIFY(po.contains("#: sub/more.inc:1\r\nmsgid \"Included text\""));
+        QVERIFY(po.contains("Top text"));
+        // The settings file is left as it was.
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("lexkit.ini"))), QByteArray("[lexkit]\r\nmask=*.pas\r\n"));
+    }
+
+    void missingXGetText()
+    {
+        QTemporaryDir dir, emptyPath;
+        makeProject(dir.path(), "[lexkit]\r\nmask=*.pas *.c\r\n");
+        writeFile(dir.filePath(QStringLiteral("a.c")), "const char *s = _(\"C text\");\n");
+        const Run r = lexkit({dir.path()}, emptyPath.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.contains(QLatin1String("* xgettext not found!")));
+        QVERIFY(r.err.contains(QLatin1String("without the strings of the C/C++ files")));
+        QVERIFY(readFile(dir.filePath(QStringLiteral("default.po"))).contains("Top text"));
+    }
+
+    void unusableDomainName()
+    {
+        QTemporaryDir dir;
+        makeProject(dir.path(), "[lexmintkit]\r\nnodefault=1\r\n[lexkit]\r\noutput=../escaped\r\nmask=*.pas\r\n");
+        const Run r = lexkit({dir.path()});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(QLatin1String("Invalid text domain name: \"../escaped\"")), qPrintable(r.err));
+        QVERIFY(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.po")}).isEmpty());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("../escaped.po"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExtractCommand)
+#include "tst_extractcommand.moc"

@@ -1,0 +1,2 @@
+﻿resourcestring
+  SBom = 'after a byte-order mark';

@@ -1,0 +1,5 @@
+begin
+  Show(_('first line is fine'));
+  Show(_('café is Latin-1'));
+  Show(_('never reached'));
+end.

@@ -1,0 +1,3 @@
+begin
+  Show(_('next file is read'));
+end.

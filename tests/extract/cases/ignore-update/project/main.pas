@@ -1,0 +1,6 @@
+begin
+  // found again
+  Show(_('Known'));
+  Show(_('New'));
+  Show(dgettext('units', 'Known'));
+end.

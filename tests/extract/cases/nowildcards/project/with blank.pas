@@ -1,0 +1,3 @@
+begin
+  Show(_('from the file with a blank'));
+end.

@@ -1,0 +1,3 @@
+begin
+  Show(_('from sub/a-inner/z.pas'));
+end.

@@ -1,0 +1,3 @@
+begin
+  Show(_('from sub/x.pas'));
+end.

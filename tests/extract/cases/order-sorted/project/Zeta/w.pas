@@ -1,0 +1,3 @@
+begin
+  Show(_('from Zeta/w.pas'));
+end.

@@ -1,0 +1,3 @@
+begin
+  Show(_('Free Pascal unit'));
+end.

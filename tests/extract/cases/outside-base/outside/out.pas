@@ -1,0 +1,3 @@
+begin
+  Show(_('outside the base directory'));
+end.

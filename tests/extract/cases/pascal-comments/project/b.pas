@@ -1,0 +1,4 @@
+begin
+  Show(_('b starts outside any comment'));
+  (* open until the end
+  _('swallowed')

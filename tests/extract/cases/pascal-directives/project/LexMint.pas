@@ -1,0 +1,2 @@
+resourcestring
+  SRuntime = 'runtime unit is not scanned';

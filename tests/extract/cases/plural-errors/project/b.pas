@@ -1,0 +1,3 @@
+begin
+  Show(ngettext('one', '', n));
+end.

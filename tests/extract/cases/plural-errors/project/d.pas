@@ -1,0 +1,4 @@
+begin
+  Show(ngettext(' ', 'blank singular', n));
+  Show(_('d is read'));
+end.

@@ -1,0 +1,1 @@
+const char *a(void) { return _("café without an encoding"); }

@@ -1,0 +1,1 @@
+const char *b(void) { return _("Second file still read"); }

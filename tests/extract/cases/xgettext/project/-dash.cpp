@@ -1,0 +1,1 @@
+const char *e(void) { return _("From a file whose name begins with a dash"); }

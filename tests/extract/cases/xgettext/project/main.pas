@@ -1,0 +1,4 @@
+begin
+  Show(_('Pascal text'));
+  Show(_('Shared text'));
+end.
