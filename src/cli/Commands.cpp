@@ -10,6 +10,7 @@ static const Command table[] = {
     {"help", "describe lexkit and its commands", nullptr},
     {"extract", "create a project's templates from its sources", runExtract},
     {"format", "read a PO file and write it back in the suite's layout", runFormat},
+    {"merge", "bring a translation up to date with a new template", runMerge},
     {"stats", "show how far translations have got", runStats},
     {"embed", "embed MO catalogues into the executables of a folder", runEmbed},
 };

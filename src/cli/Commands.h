@@ -16,6 +16,7 @@ struct Command {
 int runEmbed(const QStringList &args);
 int runExtract(const QStringList &args);
 int runFormat(const QStringList &args);
+int runMerge(const QStringList &args);
 int runStats(const QStringList &args);
 
 // All subcommands, in the order "lexkit --help" lists them.

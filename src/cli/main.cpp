@@ -2,6 +2,7 @@
 
 #include "cli/CliIo.h"
 #include "cli/Commands.h"
+#include "platform/HeapTuning.h"
 
 #include <QCoreApplication>
 #include <cstring>
@@ -23,6 +24,8 @@ static void printUsage()
 
 int main(int argc, char *argv[])
 {
+    // A command loads a catalogue or two and ends; see HeapTuning.h.
+    lexmint::PreferLargePageHeap(std::size_t(64) << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lexkit"));
     QStringList args = QCoreApplication::arguments().mid(1);

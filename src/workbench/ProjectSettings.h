@@ -6,6 +6,8 @@
 // Files written by the Windows programs of the suite read the same here: the settings
 // go through IniFile, and paths inside may use "\" or "/".
 
+#include "merge/MergeTranslation.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -117,9 +119,6 @@ struct ProjectSettings {
     // The text domain: "default" unless another name was chosen.
     QString domain() const { return nodefault ? output : QStringLiteral("default"); }
 };
-
-inline constexpr int MinSimMeasure = 4;
-inline constexpr int MaxSimMeasure = 12;
 
 // Reads projectDir's lexkit.ini (a missing file gives the defaults and German alone).
 // languageDirDefault: the translations subdirectory pattern in effect before the file is

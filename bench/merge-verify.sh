@@ -1,0 +1,105 @@
+#!/bin/sh
+# Checks "lexkit merge" on real catalogues against GNU gettext:
+#   - every result passes "msgfmt --check-format";
+#   - every template msgid that the old translation holds exactly gets the translation
+#     that "msgmerge --no-fuzzy-matching" gives it.
+# Pairs: the large (gcc), medium (bfd) and Lazarus pairs of the corpus, each merged
+# without options, with --obsolete and with --similar --obsolete.
+#
+# usage: bench/merge-verify.sh
+# CORPUS  default /tmp/po-corpus (build it with ../shared/bench/make-corpus.sh /tmp/po-corpus)
+# LEXKIT  default build/bin/lexkit
+# Exit code 0 when every check holds. Not part of the tests (needs the corpus).
+set -eu
+cd "$(dirname "$0")/.."
+export CORPUS="${CORPUS:-/tmp/po-corpus}"
+export LEXKIT="${LEXKIT:-build/bin/lexkit}"
+[ -d "$CORPUS/large" ] || { echo "no corpus at $CORPUS (build it first)" >&2; exit 1; }
+[ -x "$LEXKIT" ] || { echo "no lexkit at $LEXKIT (build first)" >&2; exit 1; }
+for tool in msgmerge msgfmt msgcat python3; do
+    command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
+done
+
+exec python3 - <<'EOF'
+import os, shutil, subprocess, sys, tempfile
+
+corpus, lexkit = os.environ["CORPUS"], os.environ["LEXKIT"]
+pairs = [
+    ("large", "large/gcc-11.de.po", "large/gcc-12.pot"),
+    ("medium", "medium/bfd-2.30.es.po", "medium/bfd-2.40.pot"),
+    ("lazarus", "lazarus/lazaruside.de.old.noctxt.po", "lazarus/lazaruside.noctxt.pot"),
+]
+option_sets = [[], ["--obsolete"], ["--similar", "--obsolete"]]
+tmp = tempfile.mkdtemp()
+failures = 0
+
+def translations(po):
+    """msgid -> msgstr of the live entries, both as msgcat writes them (escapes kept)."""
+    canon = subprocess.run(["msgcat", "--no-wrap", "--force-po", po], check=True,
+                           capture_output=True, text=True).stdout
+    out, msgid, msgstr, field = {}, None, None, None
+    def flush():
+        if msgid is not None:
+            out[msgid] = msgstr
+    for line in canon.split("\n") + [""]:
+        if not line.strip():
+            flush(); msgid, msgstr, field = None, None, None
+        elif line.startswith("#"):
+            continue
+        elif line.startswith("msgid_plural "):
+            msgid += "\0" + line[13:].strip()[1:-1]; field = "id"
+        elif line.startswith("msgid "):
+            msgid, msgstr, field = line[6:].strip()[1:-1], "", "id"
+        elif line.startswith("msgstr"):
+            rest = line[6:]
+            if rest.startswith("["):
+                if msgstr:
+                    msgstr += "\0"
+                rest = rest[rest.index("]") + 1:]
+            msgstr += rest.strip()[1:-1]; field = "str"
+        elif line.startswith('"'):
+            if field == "id":
+                msgid += line[1:-1]
+            else:
+                msgstr += line[1:-1]
+    return out
+
+try:
+    for name, old_rel, pot_rel in pairs:
+        old, pot = os.path.join(corpus, old_rel), os.path.join(corpus, pot_rel)
+        gnu = os.path.join(tmp, "gnu.po")
+        subprocess.run(["msgmerge", "--quiet", "--no-fuzzy-matching", old, pot, "-o", gnu], check=True)
+        theirs, held = translations(gnu), translations(old)
+        for options in option_sets:
+            label = f"{name} {' '.join(options) or '(no options)'}"
+            target = os.path.join(tmp, "de.po")
+            shutil.copyfile(old, target)
+            subprocess.run([lexkit, "merge", target, pot, "--no-backup", *options], check=True,
+                           stdout=subprocess.DEVNULL)
+            check = subprocess.run(["msgfmt", "--check-format", "-o", os.devnull, target],
+                                   capture_output=True, text=True)
+            if check.returncode != 0:
+                failures += 1
+                print(f"FAIL {label}: msgfmt --check-format\n{check.stderr[:2000]}")
+                continue
+            if "--similar" in options:
+                print(f"ok   {label}: msgfmt --check-format")
+                continue
+            ours = translations(target)
+            compared, differing = 0, []
+            for msgid, msgstr in ours.items():
+                if msgid and msgid in held:
+                    compared += 1
+                    if theirs.get(msgid) != msgstr:
+                        differing.append(msgid)
+            if differing:
+                failures += 1
+                print(f"FAIL {label}: {len(differing)} of {compared} translations differ from msgmerge's, e.g.")
+                for msgid in differing[:5]:
+                    print(f"  msgid {msgid!r}\n    ours     {ours[msgid]!r}\n    msgmerge {theirs.get(msgid)!r}")
+            else:
+                print(f"ok   {label}: msgfmt --check-format; {compared} translations as msgmerge gives them")
+finally:
+    shutil.rmtree(tmp, ignore_errors=True)
+sys.exit(1 if failures else 0)
+EOF

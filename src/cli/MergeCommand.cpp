@@ -1,0 +1,160 @@
+// lexkit merge TRANSLATION [TEMPLATE] [options]: the merge of Lexfuse's Merge button,
+// without a window.
+
+#include "cli/CliIo.h"
+#include "mergetool/MergeSettings.h"
+#include "mergetool/MergeToolAction.h"
+#include "workbench/TemplateAction.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "uitranslate/UiText.h"
+
+#include <QDir>
+
+namespace lexmint::cli {
+
+namespace {
+
+void printMergeHelp()
+{
+    printOut(_("Usage: lexkit merge TRANSLATION [TEMPLATE] [options]"));
+    printOut(_("Brings the translation TRANSLATION up to date with the template TEMPLATE. A missing"));
+    printOut(_("translation starts as a copy of the template. The result is written beside the"));
+    printOut(_("translation first and replaces it only when complete; the old translation is kept"));
+    printOut(_("as a backup with the extension \".~po\"."));
+    printOut(QString());
+    printOut(_("  --similar         accept similar strings and mark them fuzzy"));
+    printOut(_("  --measure N       similarity measure, 4 to 12 (default 5)"));
+    printOut(_("  --auto-comments   retain the template's automatic comments on translated entries"));
+    printOut(_("  --obsolete        retain obsolete translations at the end"));
+    printOut(_("  --no-backup       do not keep the old translation as backup"));
+    printOut(_("  --codepage N      code page of the template (default 65001, UTF-8)"));
+    printOut(_("  --project NAME    put NAME into a \"PACKAGE VERSION\" project field of the header"));
+    printOut(_("  --language CODE   put CODE into the language field of the header"));
+    printOut(_("  --remember        save the options in the merge settings file beside the translation"));
+    printOut(QString());
+    printOut(_("Without any of the first six options, the options come from the merge settings file"));
+    printOut(_("beside the translation (de.ini for de.po) when there is one, as in Lexfuse; so does"));
+    printOut(_("the template when TEMPLATE is not given."));
+    printOut(QString());
+    printOut(_("Exit code 0 on success, 1 when the merge failed (the translation is then unchanged),"));
+    printOut(_("2 for wrong arguments."));
+}
+
+int usageError(const QString &message)
+{
+    printErr(fmt(_("lexkit merge: %s; see \"lexkit merge --help\"."), {message}));
+    return 2;
+}
+
+bool readNumber(const QStringList &args, qsizetype &i, int &value)
+{
+    if (i + 1 >= args.size())
+        return false;
+    bool ok = false;
+    value = args.at(++i).toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+int runMerge(const QStringList &args)
+{
+    QStringList files;
+    MergeToolSettings chosen;
+    bool optionGiven = false;
+    bool remember = false;
+    WorkbenchHeaderFields header;
+    bool headerGiven = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            printMergeHelp();
+            return 0;
+        }
+        if (a == QLatin1String("--similar")) {
+            chosen.MergeSimilar = optionGiven = true;
+        } else if (a == QLatin1String("--auto-comments")) {
+            chosen.MergeAutoComments = optionGiven = true;
+        } else if (a == QLatin1String("--obsolete")) {
+            chosen.ObsoleteTranslations = optionGiven = true;
+        } else if (a == QLatin1String("--no-backup")) {
+            chosen.createbackup = false;
+            optionGiven = true;
+        } else if (a == QLatin1String("--measure")) {
+            if (!readNumber(args, i, chosen.SimMeasure) || chosen.SimMeasure < MinSimMeasure
+                || chosen.SimMeasure > MaxSimMeasure)
+                return usageError(_("--measure needs a number from 4 to 12"));
+            optionGiven = true;
+        } else if (a == QLatin1String("--codepage")) {
+            if (!readNumber(args, i, chosen.CodePage))
+                return usageError(_("--codepage needs a code page number"));
+            if (!IsOfferedCodePage(chosen.CodePage))
+                return usageError(fmt(_("code page %d is not available"), {chosen.CodePage}));
+            optionGiven = true;
+        } else if (a == QLatin1String("--project") || a == QLatin1String("--language")) {
+            if (i + 1 >= args.size())
+                return usageError(fmt(_("%s needs a value"), {a}));
+            (a == QLatin1String("--project") ? header.ProjectName : header.LanguageCode) = args.at(++i);
+            headerGiven = true;
+        } else if (a == QLatin1String("--remember")) {
+            remember = true;
+        } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            return usageError(fmt(_("unknown option \"%s\""), {a}));
+        } else {
+            files.append(a);
+        }
+    }
+    if (files.isEmpty() || files.size() > 2)
+        return usageError(_("give the translation and the template"));
+
+    const QString translation = expandFileName(files.at(0));
+    const auto warn = [](const QString &message) { printErr(fmt(_("lexkit merge: %s"), {message})); };
+    MergeToolSettings stored;
+    bool haveStored = false;
+    try {
+        haveStored = ReadMergeSettings(translation, stored, warn);
+    } catch (const Exception &e) {
+        printErr(fmt(_("lexkit merge: %s"), {e.message()}));
+        return 1;
+    }
+    MergeToolSettings settings = optionGiven || !haveStored ? chosen : stored;
+    settings.Position = stored.Position;
+    settings.Template = files.size() > 1 ? expandFileName(files.at(1)) : stored.Template;
+    if (settings.Template.isEmpty())
+        return usageError(_("give the template; the translation has no merge settings file naming one"));
+
+    MergeToolRequest request;
+    request.translation = translation;
+    request.templateFile = settings.Template;
+    request.codePage = settings.CodePage;
+    request.options = {settings.MergeSimilar, settings.SimMeasure, settings.MergeAutoComments,
+                       settings.ObsoleteTranslations};
+    request.createBackup = settings.createbackup;
+    if (headerGiven)
+        request.workbench = header;
+    request.generator = DefaultGeneratorText();
+
+    bool merged = false;
+    try {
+        merged = RunMergeTool(request, [](const MergeLoadError &error) {
+            printErr(error.message());
+            QString detail = error.detail;
+            detail.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            printErr(QStringLiteral("  ") + detail);
+        });
+        if (remember)
+            WriteMergeSettings(translation, settings);
+    } catch (const Exception &e) {
+        printErr(e.message());
+        return 1;
+    }
+    if (!merged)
+        return 1;
+    printOut(fmt(_("Merged \"%s\" into \"%s\"."),
+                 {QDir::toNativeSeparators(settings.Template), QDir::toNativeSeparators(translation)}));
+    return 0;
+}
+
+} // namespace lexmint::cli

@@ -1,0 +1,276 @@
+#include "merge/MergeTranslation.h"
+
+#include "catalog/PoEntryList.h"
+#include "catalog/PoParser.h"
+#include "catalog/PoWriter.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "platform/TextFileReader.h"
+#include "uitranslate/UiText.h"
+
+#include <QDir>
+#include <QHash>
+#include <QList>
+#include <QSaveFile>
+#include <QStringList>
+#include <optional>
+
+namespace lexmint {
+
+namespace {
+
+const QString Utf8CharsetName = QStringLiteral("UTF-8");
+
+QStringView trimmedView(QStringView s)
+{
+    while (!s.isEmpty() && isTrimmable(s.front()))
+        s = s.mid(1);
+    while (!s.isEmpty() && isTrimmable(s.back()))
+        s.chop(1);
+    return s;
+}
+
+class ResultFile {
+public:
+    explicit ResultFile(const QString &fileName) : m_file(fileName)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"),
+                                    {QDir::toNativeSeparators(fileName), m_file.errorString()}));
+    }
+    PoEntryWriter &writer() { return m_writer; }
+    void commit()
+    {
+        m_writer.flush();
+        if (!m_file.commit())
+            throw EInOutError(fmt(_("Cannot write file \"%s\". %s"),
+                                  {QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()}));
+    }
+
+private:
+    QSaveFile m_file;   // discarded unless committed
+    PoEntryWriter m_writer{m_file};
+};
+
+class Merger {
+public:
+    Merger(const MergeRequest &request, TPoEntryList &old) : m_request(request), m_options(request.options), m_old(old) {}
+
+    void mergeTemplate(PoEntryWriter &out)
+    {
+        m_creationDate = PoDateTime();
+        TextFileReader tf(m_request.templateCodePage, TextFileReader::ControlZ::EndsFile);
+        tf.open(m_request.templateFile);
+        TPoParser parser;
+        while (TPoEntry *entry = parser.ReadNextEntry(tf)) {
+            mergeEntry(*entry);
+            out.write(*entry, true);
+        }
+    }
+
+    // The old obsolete entries by the msgid they hold. One whose msgid is a live entry of
+    // the old file is dropped at once; one whose msgid the template brings back is
+    // dropped when that entry is met. Either would repeat a msgid of the result.
+    void indexObsoleteEntries()
+    {
+        for (TPoEntry *e = m_old.FindFirst(); e; e = m_old.FindNext(e)) {
+            if (!IsObsoleteMsgId(e->MsgId))
+                continue;
+            const std::optional<QString> msgid = ObsoleteEntryMsgId(e->HistCommentList);
+            if (!msgid)
+                continue;
+            if (m_old.IsEntry(*msgid))
+                e->Merged = true;
+            else
+                m_obsoleteByMsgId[*msgid].append(e);
+        }
+    }
+
+    void appendObsolete(PoEntryWriter &out)
+    {
+        TPoEntry obsolete;
+        for (const TPoEntry *e = m_old.FindFirst(); e; e = m_old.FindNext(e)) {
+            if (e->Merged)
+                continue;
+            if (IsObsoleteMsgId(e->MsgId)) {
+                out.write(*e, true);
+                continue;
+            }
+            obsolete.MsgId = QStringLiteral("#*");
+            obsolete.Fuzzy = e->Fuzzy;
+            obsolete.HistCommentList = e->HistCommentList;
+            obsolete.HistCommentList.append(QStringLiteral("#~ msgid ") + EscapeString(e->MsgId, true));
+            obsolete.HistCommentList.append(QStringLiteral("#~ msgstr ") + EscapeString(e->MsgStr, true));
+            out.write(obsolete, false);
+        }
+    }
+
+private:
+    void mergeEntry(TPoEntry &entry)
+    {
+        // An obsolete block of the template is not an entry to translate.
+        if (IsObsoleteMsgId(entry.MsgId))
+            return;
+        if (entry.MsgId.isEmpty()) {
+            TPoHeader templateHeader;
+            ParseHeaderText(templateHeader, entry.MsgStr);
+            const QString created = GetHeaderItem(templateHeader, hiCreationDate);
+            if (!created.isEmpty())
+                m_creationDate = created;
+        }
+
+        if (!m_obsoleteByMsgId.isEmpty())
+            if (const auto it = m_obsoleteByMsgId.constFind(entry.MsgId); it != m_obsoleteByMsgId.constEnd())
+                for (TPoEntry *revived : *it)
+                    revived->Merged = true;
+
+        if (TPoEntry *old = m_old.FindEntry(entry.MsgId)) {
+            if (entry.MsgId.isEmpty())
+                takeHeader(entry, *old);
+            else
+                takeTranslation(entry, *old);
+            old->Merged = true;
+            return;
+        }
+        if (entry.MsgId.isEmpty()) {
+            // The old file has no header: the template's stays, but the result is UTF-8.
+            entry.MsgStr = HeaderTextWithUtf8Charset(entry.MsgStr);
+            return;
+        }
+        if (m_options.MergeSimilar) {
+            TPoEntry *similar = m_old.FindSoundEntry(entry.MsgId);
+            // A singular msgid cannot take plural forms, nor a plural one a single form.
+            if (similar && IsPluralMsgId(similar->MsgId) == IsPluralMsgId(entry.MsgId)) {
+                takeTranslation(entry, *similar);
+                entry.Fuzzy = true;
+                similar->Merged = true;
+            }
+        }
+    }
+
+    void takeHeader(TPoEntry &entry, TPoEntry &oldHeader)
+    {
+        const std::optional<WorkbenchHeaderFields> &wb = m_request.workbench;
+        if (wb && !wb->ProjectName.isEmpty() && m_old.GetHeader(hiProjectId) == QLatin1String("PACKAGE VERSION"))
+            m_old.SetHeader(hiProjectId, wb->ProjectName);
+        m_old.SetHeader(hiCreationDate, m_creationDate);
+        m_old.SetHeader(hiRevisionDate, PoDateTime());
+        if (wb)
+            m_old.SetHeader(hiLanguage, wb->LanguageCode);
+        m_old.SetHeader(hiXGenerator, m_request.generator);
+        // The result is written in UTF-8, whatever the old header declared.
+        m_old.SetHeader(hiContentType, WithUtf8Charset(m_old.GetHeader(hiContentType)));
+        m_old.UpdateHeader(oldHeader);
+        entry.Assign(oldHeader);
+    }
+
+    void takeTranslation(TPoEntry &entry, const TPoEntry &old) const
+    {
+        entry.MsgStr = old.MsgStr;
+        entry.Fuzzy = old.Fuzzy;
+        if (!m_options.MergeAutoComments) {
+            entry.AutoCommentList.clear();
+            entry.HistCommentList.clear();
+        }
+        entry.UserCommentList = old.UserCommentList;
+    }
+
+    const MergeRequest &m_request;
+    const MergeOptions &m_options;
+    TPoEntryList &m_old;
+    QString m_creationDate;
+    QHash<QString, QList<TPoEntry *>> m_obsoleteByMsgId;
+};
+
+} // namespace
+
+QString MergeLoadError::message() const
+{
+    return fmt(_("Error in line %u of file \"%s\""), {line, QDir::toNativeSeparators(fileName)});
+}
+
+QString WithUtf8Charset(QStringView contentType)
+{
+    const QStringView key = u"charset=";
+    const qsizetype at = indexOfAsciiCI(contentType, key);
+    if (at < 0)
+        return contentType.toString();
+    const qsizetype begin = at + key.size();
+    qsizetype end = begin;
+    while (end < contentType.size() && contentType[end] != QLatin1Char(';') && !isTrimmable(contentType[end]))
+        ++end;
+    if (sameTextAscii(contentType.mid(begin, end - begin), Utf8CharsetName))
+        return contentType.toString();
+    return contentType.left(begin).toString() + Utf8CharsetName + contentType.mid(end).toString();
+}
+
+QString HeaderTextWithUtf8Charset(QStringView headerText)
+{
+    const QString field = HeaderFieldName(hiContentType);
+    QString out;
+    out.reserve(headerText.size() + 8);
+    qsizetype pos = 0;
+    while (pos < headerText.size()) {
+        qsizetype lf = headerText.indexOf(QLatin1Char('\n'), pos);
+        const qsizetype end = lf < 0 ? headerText.size() : lf + 1;
+        const QStringView line = headerText.mid(pos, end - pos);
+        out += startsWithAsciiCI(line, field) ? WithUtf8Charset(line) : line.toString();
+        pos = end;
+    }
+    return out;
+}
+
+std::optional<QString> ObsoleteEntryMsgId(const QStringList &histLines)
+{
+    TPoParser parser;
+    bool haveMsgId = false;
+    try {
+        for (const QString &line : histLines) {
+            if (!line.startsWith(u"#~"))
+                return std::nullopt;
+            const QStringView rest = trimmedView(QStringView(line).mid(2));
+            // "#~|" lines hold the previous msgid of a fuzzy entry.
+            if (rest.isEmpty() || rest.front() == QLatin1Char('|'))
+                continue;
+            if (startsWithAsciiCI(rest, u"msgstr"))
+                break;
+            // A msgid with a context is not the msgid alone.
+            if (startsWithAsciiCI(rest, u"msgctxt"))
+                return std::nullopt;
+            if (startsWithAsciiCI(rest, u"msgid"))
+                haveMsgId = true;
+            if (haveMsgId)
+                parser.AddLine(rest);
+        }
+        if (!haveMsgId)
+            return std::nullopt;
+        const TPoEntry *entry = parser.AddLine(QStringView());
+        return entry ? std::optional<QString>(entry->MsgId) : std::nullopt;
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
+
+bool MergeTranslation(const MergeRequest &request, const MergeLoadErrorChannel &reportLoadError)
+{
+    TPoEntryList old;
+    old.SetSimMeasure(request.options.SimMeasure);
+    if (const int line = old.LoadFromFile(request.translationFile); line > 0) {
+        if (reportLoadError)
+            reportLoadError({line, request.translationFile, old.LoadError()});
+        return false;
+    }
+
+    ResultFile result(request.resultFile);
+    Merger merger(request, old);
+    if (request.options.ObsoleteTranslations)
+        merger.indexObsoleteEntries();
+    merger.mergeTemplate(result.writer());
+    if (request.options.ObsoleteTranslations)
+        merger.appendObsolete(result.writer());
+    result.commit();
+    return true;
+}
+
+} // namespace lexmint

@@ -1,0 +1,81 @@
+#pragma once
+// Bringing an existing translation up to date with a new template.
+//
+// The old translation is loaded whole into a catalogue; the template is read one entry
+// at a time and each entry is written to the result as soon as it is complete, so the
+// template is never held in memory. Each template entry costs one exact lookup and at
+// most one similarity lookup.
+//
+// The result file is written under a temporary name in its own folder and renamed to
+// its name only when it is complete: a merge that fails on the way never leaves a
+// partial result behind, and an older file of that name stays as it was.
+
+#include "platform/CodePage.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+#include <optional>
+
+namespace lexmint {
+
+// The similarity measure (the length of the similarity key) the windows offer.
+inline constexpr int MinSimMeasure = 4;
+inline constexpr int MaxSimMeasure = 12;
+inline constexpr int DefaultSimMeasure = 5;
+
+struct MergeOptions {
+    bool MergeSimilar = false;          // look for a similar msgid when there is no exact one
+    int SimMeasure = DefaultSimMeasure; // length of the similarity key, MinSimMeasure to MaxSimMeasure
+    bool MergeAutoComments = false;     // keep the template's automatic comments on merged entries
+    bool ObsoleteTranslations = false;  // append the unused old entries as obsolete entries
+};
+
+// What the workbench puts into the result's header besides the dates and the
+// generator. The merge tool leaves these fields as the old header has them.
+struct WorkbenchHeaderFields {
+    QString ProjectName;    // replaces the "PACKAGE VERSION" placeholder when not empty
+    QString LanguageCode;   // written into the "Language:" field
+};
+
+// The old translation does not load: its line and its path, and the reader's own
+// description of what is wrong with the line.
+struct MergeLoadError {
+    int line = 0;
+    QString fileName;
+    QString detail;
+    // "Error in line %u of file "%s"", translated and filled in.
+    QString message() const;
+};
+using MergeLoadErrorChannel = std::function<void(const MergeLoadError &)>;
+
+struct MergeRequest {
+    QString translationFile;      // the old translation, read as UTF-8
+    QString templateFile;         // the new template
+    QString resultFile;           // created or replaced
+    int templateCodePage = CP_UTF8;
+    MergeOptions options;
+    std::optional<WorkbenchHeaderFields> workbench;   // none: the merge tool's variant
+    QString generator;            // "X-Generator:" value: program name and version
+};
+
+// True when the result was written completely. False when the old translation has a
+// syntax error: that is reported through reportLoadError and no result is written.
+// Every other failure (a duplicate msgid in the old translation, a file that cannot be
+// opened, an illegal line in the template, a write error) leaves as an exception with
+// its message; the result file is then not written either.
+bool MergeTranslation(const MergeRequest &request, const MergeLoadErrorChannel &reportLoadError);
+
+// A "Content-Type:" value with "UTF-8" as its charset ("text/plain; charset=CHARSET"
+// becomes "text/plain; charset=UTF-8"); a value without a charset stays as it is.
+QString WithUtf8Charset(QStringView contentType);
+// A header entry's text whose "Content-Type:" lines declare UTF-8; nothing else changes.
+QString HeaderTextWithUtf8Charset(QStringView headerText);
+
+// The msgid that an obsolete entry's "#~" lines hold, read by the reader's rules
+// (msgid, msgid_plural, continuation lines and escapes), so that it compares with the
+// msgids of live entries. Nothing when the lines hold no msgid, or one with a context.
+std::optional<QString> ObsoleteEntryMsgId(const QStringList &histLines);
+
+} // namespace lexmint

@@ -1,0 +1,455 @@
+#include "mergetool/MergeMain.h"
+
+#include "frame/MessageDialogs.h"
+#include "frame/Placement.h"
+#include "frame/ScaledPixels.h"
+#include "frame/VersionInfo.h"
+#include "mergetool/MergeSettings.h"
+#include "mergetool/MergeToolAction.h"
+#include "workbench/TemplateAction.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/ShellOpen.h"
+#include "uitranslate/UiText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace lexmint {
+
+namespace {
+
+const QString HelpTopic = QStringLiteral("basics.html#merge");
+
+// The up-down arrows and the read-only edit they drive are one widget here; the edit
+// is made reachable so that it can carry its own name.
+class SimLengthUpDown : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    using QSpinBox::lineEdit;
+};
+
+// The busy cursor while a merge runs, taken away before a message box appears.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { release(); }
+    void release()
+    {
+        if (m_active)
+            QGuiApplication::restoreOverrideCursor();
+        m_active = false;
+    }
+
+private:
+    bool m_active = true;
+};
+
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString folderOf(const QString &file)
+{
+    return file.isEmpty() ? QString() : QFileInfo(expandFileName(file)).absolutePath();
+}
+
+} // namespace
+
+TfrmMerge::TfrmMerge(const QStringList &arguments, const QString &helpFolder, QWidget *parent)
+    : QDialog(parent), CodePage(CP_UTF8), m_help(this, helpFolder)
+{
+    buildControls();
+    FormCreate(arguments);
+}
+
+TfrmMerge::~TfrmMerge() = default;
+
+void TfrmMerge::buildControls()
+{
+    setObjectName(QStringLiteral("frmMerge"));
+    setWindowTitle(_("Merge translation with new translation template"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    EditTranslation = named(new QLineEdit(this), "EditTranslation");
+    auto *laTranslation = named(new QLabel(_("Translation file:"), this), "EditTranslationLabel");
+    laTranslation->setBuddy(EditTranslation);
+    ButtonChooseTranslation = named(new QToolButton(this), "ButtonChooseTranslation");
+    EditTemplate = named(new QLineEdit(this), "EditTemplate");
+    auto *laTemplate = named(new QLabel(_("Translation template:"), this), "EditTemplateLabel");
+    laTemplate->setBuddy(EditTemplate);
+    ButtonChooseTemplate = named(new QToolButton(this), "ButtonChooseTemplate");
+    for (QToolButton *b : {ButtonChooseTranslation, ButtonChooseTemplate}) {
+        b->setAutoRaise(true);
+        b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        b->setToolTip(_("Select file"));
+    }
+
+    gbEncoding = named(new QGroupBox(_("Encoding of template"), this), "gbEncoding");
+    rbUtf = named(new QRadioButton(_("UTF-8 (default)"), gbEncoding), "rbUtf");
+    rbOther = named(new QRadioButton(_("Other"), gbEncoding), "rbOther");
+    cbCodePage = named(new QComboBox(gbEncoding), "cbCodePage");
+    cbCodePage->setMaxVisibleItems(15);
+    cbCodePage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbCodePage->setMinimumContentsLength(12);
+
+    cbMergeSimilar = named(new QCheckBox(_("Accept similar strings and mark as Fuzzy"), this), "cbMergeSimilar");
+    auto *upDown = new SimLengthUpDown(this);
+    udSimLength = named(static_cast<QSpinBox *>(upDown), "udSimLength");
+    udSimLength->setRange(MinSimMeasure, MaxSimMeasure);
+    udSimLength->setValue(DefaultSimMeasure);
+    udSimLength->setToolTip(_("Similarity measure"));
+    edSimLength = named(upDown->lineEdit(), "edSimLength");
+    edSimLength->setReadOnly(true);
+    edSimLength->setToolTip(_("Similarity measure"));
+    cbMergeAutoComments = named(new QCheckBox(_("Retain automatic comments"), this), "cbMergeAutoComments");
+    cbMergeHistory = named(new QCheckBox(_("Retain obsolete translations"), this), "cbMergeHistory");
+    cbCreateBackup = named(new QCheckBox(_("Create backup file of old translation (recommended)"), this),
+                           "cbCreateBackup");
+    cbCreateBackup->setChecked(true);
+    cbSaveSettings = named(new QCheckBox(_("Remember settings"), this), "cbSaveSettings");
+
+    laVersion = named(new QLabel(this), "laVersion");
+    btnManual = named(new QPushButton(this), "btnManual");
+    btnManual->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnManual->setToolTip(_("Show Lexkit manual"));
+    btnHelp = named(new QPushButton(this), "btnHelp");
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    btnHelp->setToolTip(_("Show program help"));
+    btnMerge = named(new QPushButton(_("Merge"), this), "btnMerge");
+    btnMerge->setDefault(true);
+    btnClose = named(new QPushButton(_("Close"), this), "btnClose");
+
+    // Layout
+    const int gap = scaledPixels(6, this);
+    auto *translationRow = new QHBoxLayout;
+    translationRow->addWidget(EditTranslation);
+    translationRow->addWidget(ButtonChooseTranslation);
+    auto *templateRow = new QHBoxLayout;
+    templateRow->addWidget(EditTemplate);
+    templateRow->addWidget(ButtonChooseTemplate);
+
+    auto *encodingRow = new QHBoxLayout(gbEncoding);
+    encodingRow->addWidget(rbUtf);
+    encodingRow->addSpacing(gap);
+    encodingRow->addWidget(rbOther);
+    encodingRow->addWidget(cbCodePage, 1);
+
+    auto *similarRow = new QHBoxLayout;
+    similarRow->addWidget(cbMergeSimilar);
+    similarRow->addStretch();
+    similarRow->addWidget(udSimLength);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(laVersion);
+    buttonRow->addStretch();
+    buttonRow->addWidget(btnManual);
+    buttonRow->addWidget(btnHelp);
+    buttonRow->addSpacing(gap);
+    buttonRow->addWidget(btnMerge);
+    buttonRow->addWidget(btnClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(scaledPixels(10, this), scaledPixels(8, this), scaledPixels(10, this),
+                               scaledPixels(8, this));
+    layout->setSpacing(scaledPixels(4, this));
+    layout->addWidget(laTranslation);
+    layout->addLayout(translationRow);
+    layout->addWidget(laTemplate);
+    layout->addLayout(templateRow);
+    layout->addWidget(gbEncoding);
+    layout->addLayout(similarRow);
+    layout->addWidget(cbMergeAutoComments);
+    layout->addWidget(cbMergeHistory);
+    layout->addWidget(cbCreateBackup);
+    layout->addWidget(cbSaveSettings);
+    layout->addStretch();
+    layout->addLayout(buttonRow);
+
+    resize(scaledPixels(456, this), scaledPixels(336, this));
+
+    connect(ButtonChooseTranslation, &QToolButton::clicked, this, &TfrmMerge::ButtonChooseTranslationClick);
+    connect(ButtonChooseTemplate, &QToolButton::clicked, this, &TfrmMerge::ButtonChooseTemplateClick);
+    connect(rbUtf, &QRadioButton::clicked, this, &TfrmMerge::rbUtfClick);
+    connect(rbOther, &QRadioButton::clicked, this, &TfrmMerge::rbOtherClick);
+    connect(cbCodePage, &QComboBox::activated, this, &TfrmMerge::rbOtherClick);
+    connect(btnMerge, &QPushButton::clicked, this, &TfrmMerge::btnMergeClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmMerge::btnCloseClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmMerge::btnHelpClick);
+    connect(btnManual, &QPushButton::clicked, this, &TfrmMerge::btnManualClick);
+}
+
+void TfrmMerge::FormCreate(const QStringList &arguments)
+{
+    markAsMainWindow(this);
+    const MergeToolCommandLine commandLine = ParseMergeToolCommandLine(arguments, QDir::currentPath());
+    EditTranslation->setText(QDir::toNativeSeparators(commandLine.translation));
+    noedit = commandLine.noedit;
+    laVersion->setText(VersionText(3, u"0.0.0.0"));
+    setWindowTitle(windowTitle() + QStringLiteral(" (Lexfuse)"));
+
+    // The window opens in the middle of the screen; message boxes go below that place.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    wx = x();
+    wy = y() + height() + 10;
+}
+
+void TfrmMerge::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_showSeen) {
+        m_showSeen = true;
+        // Prepared once the window is up, so that a dialog opened now has it as owner.
+        QMetaObject::invokeMethod(this, &TfrmMerge::FormShow, Qt::QueuedConnection);
+    }
+}
+
+void TfrmMerge::FormShow()
+{
+    if (!QFileInfo(expandFileName(EditTranslation->text())).isFile() && !chooseTranslation()) {
+        close();
+        return;
+    }
+    fillCodePageList();
+    readMergeSettings();
+    showCodePage();
+    EditTemplate->setFocus();
+    m_prepared = true;
+}
+
+void TfrmMerge::closeEvent(QCloseEvent *event)
+{
+    m_help.closeAll();
+    // Not QDialog's, which would reject the dialog instead of closing the window.
+    QWidget::closeEvent(event);
+}
+
+void TfrmMerge::reject()
+{
+    btnCloseClick();
+}
+
+bool TfrmMerge::chooseTranslation()
+{
+    QFileDialog dialog(this, _("Select po file to be merged"));
+    dialog.setObjectName(QStringLiteral("TranslationFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("po"));
+    dialog.setNameFilters({_("Translation files (*.po)"), _("All files (*)")});
+    const QString current = EditTranslation->text();
+    if (!current.isEmpty()) {
+        dialog.setDirectory(folderOf(current));
+        dialog.selectFile(extractFileName(normalizeDelimiters(current)));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    EditTranslation->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+    return true;
+}
+
+void TfrmMerge::ButtonChooseTranslationClick()
+{
+    chooseTranslation();
+    readMergeSettings();
+    showCodePage();
+}
+
+void TfrmMerge::ButtonChooseTemplateClick()
+{
+    QFileDialog dialog(this, _("Select template file"));
+    dialog.setObjectName(QStringLiteral("TemplateFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("po"));
+    dialog.setNameFilters({_("Template files (*.po *.pot)"), _("All files (*)")});
+    const QString templ = EditTemplate->text();
+    const QString start = !templ.isEmpty() ? folderOf(templ) : folderOf(EditTranslation->text());
+    if (!start.isEmpty())
+        dialog.setDirectory(start);
+    if (!templ.isEmpty())
+        dialog.selectFile(extractFileName(normalizeDelimiters(templ)));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        EditTemplate->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
+
+void TfrmMerge::fillCodePageList()
+{
+    cbCodePage->clear();
+    const QList<CodePageListEntry> entries = CodePageListEntries();
+    if (entries.isEmpty()) {
+        rbOther->setEnabled(false);
+        cbCodePage->setEnabled(false);
+        cbCodePage->addItem(_("No code pages available"));
+        return;
+    }
+    for (const CodePageListEntry &e : entries)
+        cbCodePage->addItem(e.text, e.number);
+    cbCodePage->setEnabled(true);
+    cbCodePage->setCurrentIndex(cbCodePage->findData(28591));
+}
+
+void TfrmMerge::readMergeSettings()
+{
+    if (EditTranslation->text().isEmpty()) {
+        cbSaveSettings->setChecked(false);
+        return;
+    }
+    const QString translation = expandFileName(EditTranslation->text());
+    cbSaveSettings->setChecked(MergeSettingsFileExists(translation));
+    MergeToolSettings s;
+    s.Position = pos();
+    s.createbackup = cbCreateBackup->isChecked();
+    try {
+        const auto warn = [](const QString &message) { qWarning().noquote() << "Lexfuse:" << message; };
+        if (!ReadMergeSettings(translation, s, warn))
+            return;
+    } catch (const Exception &e) {
+        ErrorDialog(QPoint(wx, wy), DialogMessage(e.message()));
+        return;
+    }
+    move(*s.Position);
+    FitToWorkArea(this);
+    EditTemplate->setText(QDir::toNativeSeparators(s.Template));
+    cbCreateBackup->setChecked(s.createbackup);
+    udSimLength->setValue(s.SimMeasure);
+    cbMergeSimilar->setChecked(s.MergeSimilar);
+    cbMergeAutoComments->setChecked(s.MergeAutoComments);
+    cbMergeHistory->setChecked(s.ObsoleteTranslations);
+    CodePage = static_cast<quint32>(s.CodePage);
+}
+
+void TfrmMerge::showCodePage()
+{
+    if (CodePage == CP_UTF8) {
+        rbUtf->setChecked(true);
+    } else {
+        rbOther->setChecked(true);
+        cbCodePage->setCurrentIndex(cbCodePage->findData(static_cast<int>(CodePage)));
+    }
+    cbCodePage->setEnabled(rbOther->isChecked() && rbOther->isEnabled());
+}
+
+void TfrmMerge::rbUtfClick()
+{
+    CodePage = CP_UTF8;
+    showCodePage();
+}
+
+void TfrmMerge::rbOtherClick()
+{
+    const QVariant number = cbCodePage->currentData();
+    if (number.isValid())
+        CodePage = number.toUInt();
+    else
+        rbOther->setChecked(true);
+    showCodePage();
+}
+
+void TfrmMerge::writeMergeSettings()
+{
+    MergeToolSettings s;
+    s.Position = pos();
+    s.Template = EditTemplate->text().isEmpty() ? QString() : expandFileName(EditTemplate->text());
+    s.createbackup = cbCreateBackup->isChecked();
+    s.SimMeasure = udSimLength->value();
+    s.MergeSimilar = cbMergeSimilar->isChecked();
+    s.MergeAutoComments = cbMergeAutoComments->isChecked();
+    s.ObsoleteTranslations = cbMergeHistory->isChecked();
+    s.CodePage = static_cast<int>(CodePage);
+    WriteMergeSettings(expandFileName(EditTranslation->text()), s);
+}
+
+// The merge and what follows it; false when the window is to stay open.
+bool TfrmMerge::runMerge()
+{
+    BusyCursor busy;
+    MergeToolRequest request;
+    request.translation = expandFileName(EditTranslation->text());
+    request.templateFile = EditTemplate->text().isEmpty() ? QString() : expandFileName(EditTemplate->text());
+    request.codePage = static_cast<int>(CodePage);
+    request.options.MergeSimilar = cbMergeSimilar->isChecked();
+    request.options.SimMeasure = udSimLength->value();
+    request.options.MergeAutoComments = cbMergeAutoComments->isChecked();
+    request.options.ObsoleteTranslations = cbMergeHistory->isChecked();
+    request.createBackup = cbCreateBackup->isChecked();
+    request.generator = DefaultGeneratorText();
+
+    bool merged = false;
+    try {
+        merged = RunMergeTool(request, [&](const MergeLoadError &error) {
+            busy.release();
+            ErrorDialog(QPoint(wx, wy),
+                        DialogMessage::fromPattern(_("Error in line %u of file \"%s\""),
+                                                   {error.line, QDir::toNativeSeparators(error.fileName)}));
+        });
+    } catch (const Exception &e) {
+        busy.release();
+        ErrorDialog(DialogMessage(e.message()));
+        return false;
+    }
+    busy.release();
+
+    if (merged && !noedit
+        && ConfirmDialog(QPoint(wx, wy),
+                         DialogMessage(_("The template was merged into the translation file.\n"
+                                         "Do you want to open the translation file now?\n"
+                                         "(This requires you to have a .po file editor installed)"))))
+        ShellOpen(request.translation, QString());
+    return true;
+}
+
+void TfrmMerge::btnMergeClick()
+{
+    if (!runMerge())
+        return;
+    if (cbSaveSettings->isChecked()) {
+        try {
+            writeMergeSettings();
+        } catch (const Exception &e) {
+            ErrorDialog(DialogMessage(e.message()));
+        }
+    }
+    close();
+}
+
+void TfrmMerge::btnCloseClick()
+{
+    close();
+}
+
+void TfrmMerge::btnHelpClick()
+{
+    m_help.OpenHelpTopic(HelpTopic);
+}
+
+void TfrmMerge::btnManualClick()
+{
+    OpenManual();
+}
+
+} // namespace lexmint

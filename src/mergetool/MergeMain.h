@@ -1,0 +1,93 @@
+#pragma once
+// Lexfuse's window: one translation, one template, the merge options, and Merge.
+
+#include "frame/Help.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+
+namespace lexmint {
+
+struct MergeToolSettings;
+
+class TfrmMerge : public QDialog {
+    Q_OBJECT
+public:
+    // arguments: the command line without the program; read as Lexfuse's command line.
+    // helpFolder: where the help pages are; empty: beside the program.
+    explicit TfrmMerge(const QStringList &arguments, const QString &helpFolder = {}, QWidget *parent = nullptr);
+    ~TfrmMerge() override;
+
+    // Controls, each also found by its name as objectName.
+    QLineEdit *EditTranslation;
+    QToolButton *ButtonChooseTranslation;
+    QLineEdit *EditTemplate;
+    QToolButton *ButtonChooseTemplate;
+    QGroupBox *gbEncoding;
+    QRadioButton *rbUtf;
+    QRadioButton *rbOther;
+    QComboBox *cbCodePage;
+    QCheckBox *cbMergeSimilar;
+    QLineEdit *edSimLength;
+    QSpinBox *udSimLength;
+    QCheckBox *cbMergeAutoComments;
+    QCheckBox *cbMergeHistory;
+    QCheckBox *cbCreateBackup;
+    QCheckBox *cbSaveSettings;
+    QLabel *laVersion;
+    QPushButton *btnManual;
+    QPushButton *btnHelp;
+    QPushButton *btnMerge;
+    QPushButton *btnClose;
+
+    // Where message boxes appear: below the window as it was placed at creation.
+    int wx = 0;
+    int wy = 0;
+    quint32 CodePage;
+    bool noedit = false;
+
+    // True once the window has been prepared after it was first shown (FormShow).
+    bool isPrepared() const { return m_prepared; }
+
+public slots:
+    void FormShow();
+    void ButtonChooseTranslationClick();
+    void ButtonChooseTemplateClick();
+    void rbUtfClick();
+    void rbOtherClick();
+    void btnMergeClick();
+    void btnCloseClick();
+    void btnHelpClick();
+    void btnManualClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void buildControls();
+    bool chooseTranslation();
+    void fillCodePageList();
+    void readMergeSettings();
+    void showCodePage();
+    void writeMergeSettings();
+    bool runMerge();
+
+    HelpWindows m_help;
+    bool m_showSeen = false;
+    bool m_prepared = false;
+};
+
+} // namespace lexmint

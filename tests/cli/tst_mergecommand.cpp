@@ -1,0 +1,184 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run lexkit(const QStringList &args, const QString &workDir = {})
+{
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("merge")} + args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+const QByteArray OldTranslation = "msgid \"\"\nmsgstr \"Project-Id-Version: PACKAGE VERSION\\n\"\n\n"
+                                  "msgid \"Print document\"\nmsgstr \"Dokument drucken\"\n\n"
+                                  "msgid \"Gone\"\nmsgstr \"Weg\"\n";
+const QByteArray Template = "msgid \"\"\nmsgstr \"Project-Id-Version: PACKAGE VERSION\\n\"\n\n"
+                            "#: print.pas:3\nmsgid \"Print documents\"\nmsgstr \"\"\n";
+
+struct Files {
+    QTemporaryDir dir;
+    QString translation = dir.filePath(QStringLiteral("de.po"));
+    QString templ = dir.filePath(QStringLiteral("default.pot"));
+    QString ini = dir.filePath(QStringLiteral("de.ini"));
+
+    Files(const QByteArray &old = OldTranslation, const QByteArray &templateText = Template)
+    {
+        writeFile(translation, old);
+        writeFile(templ, templateText);
+    }
+};
+
+} // namespace
+
+class TestMergeCommand : public QObject {
+    Q_OBJECT
+private slots:
+    // The options come from the flags, or without any flag from the settings file.
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("similar");
+        QTest::addColumn<bool>("obsolete");
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("project");
+        const QByteArray stored = "[Lexfuse]\r\nMergeSimilar=1\r\nObsoleteTranslations=1\r\ncreatebackup=0\r\n";
+        QTest::newRow("defaults") << QStringList{} << QByteArray() << false << false << true << "PACKAGE VERSION";
+        QTest::newRow("flags") << QStringList{"--similar", "--obsolete", "--no-backup", "--measure", "6"} << QByteArray()
+                               << true << true << false << "PACKAGE VERSION";
+        QTest::newRow("settings file") << QStringList{} << stored << true << true << false << "PACKAGE VERSION";
+        QTest::newRow("a flag overrides the settings file") << QStringList{"--obsolete"} << stored << false << true
+                                                            << true << "PACKAGE VERSION";
+        QTest::newRow("workbench header") << QStringList{"--project", "Demo 2", "--language", "de"} << QByteArray()
+                                          << false << false << true << "Demo 2";
+    }
+    void options()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, similar);
+        QFETCH(bool, obsolete);
+        QFETCH(bool, backup);
+        QFETCH(QString, project);
+        Files f;
+        if (!settings.isEmpty())
+            writeFile(f.ini, settings);
+        const Run r = lexkit(QStringList{QStringLiteral("de.po"), QStringLiteral("default.pot")} + args, f.dir.path());
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        const QString merged = QString::fromUtf8(readFile(f.translation));
+        QCOMPARE(merged.contains(QLatin1String("#, fuzzy\r\nmsgid \"Print documents\"\r\nmsgstr \"Dokument drucken\"")),
+                 similar);
+        QCOMPARE(merged.contains(QLatin1String("#~ msgid \"Gone\"")), obsolete);
+        QVERIFY(merged.contains(QStringLiteral("\"Project-Id-Version: %1\\n\"").arg(project)));
+        QVERIFY(merged.contains(QLatin1String("\"X-Generator: lexkit ")));
+        QCOMPARE(readFile(f.dir.filePath(QStringLiteral("de.~po"))) == OldTranslation, backup);
+        QCOMPARE(readFile(f.ini), settings.isEmpty() ? QByteArray("<missing>") : settings);
+    }
+
+    void rememberWritesTheSettingsFile()
+    {
+        Files f;
+        writeFile(f.ini, "[Lexfuse]\r\nLeft=10\r\nTop=20\r\n[Mine]\r\nx=1\r\n");
+        const Run r = lexkit({f.translation, f.templ, QStringLiteral("--similar"), QStringLiteral("--measure"),
+                              QStringLiteral("7"), QStringLiteral("--codepage"), QStringLiteral("1252"),
+                              QStringLiteral("--remember")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(readFile(f.ini)),
+                 QStringLiteral("[Lexfuse]\r\nLeft=10\r\nTop=20\r\nTemplate=default.pot\r\ncreatebackup=1\r\n"
+                                "SimMeasure=7\r\nMergeSimilar=1\r\nMergeAutoComments=0\r\nObsoleteTranslations=0\r\n"
+                                "CodePage=1252\r\n[Mine]\r\nx=1\r\n"));
+        // The next run finds the template and the options there.
+        writeFile(f.translation, OldTranslation);
+        const Run again = lexkit({f.translation});
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY(readFile(f.translation).contains("#, fuzzy\r\nmsgid \"Print documents\""));
+    }
+
+    // A failed merge leaves the translation as it was and says why.
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QByteArray>("templ");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"x\"\n") << Template
+                                      << QStringList{} << 1
+                                      << "Error in line 4 of file \"%1/de.po\"\n  Exception Exception in line 4: "
+                                         "Illegal line: msgctxt \"x\"\n";
+        QTest::newRow("illegal template line") << OldTranslation << QByteArray("msgid \"a\"\nbad\n") << QStringList{} << 1
+                                               << "Exception Exception in line 2:\r\nIllegal line: bad\n";
+        QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"\"\n") << Template
+                                         << QStringList{} << 1
+                                         << "This list of translations cannot handle MsgId duplicates. Please "
+                                            "remove the duplicate of \"a\".\n";
+        QTest::newRow("missing template") << OldTranslation << QByteArray() << QStringList{} << 1
+                                          << "The specified template file does not exist.\n";
+        QTest::newRow("measure out of range") << OldTranslation << Template << QStringList{"--measure", "3"} << 2
+                                              << "lexkit merge: --measure needs a number from 4 to 12; see \"lexkit "
+                                                 "merge --help\".\n";
+        QTest::newRow("unknown code page") << OldTranslation << Template << QStringList{"--codepage", "4711"} << 2
+                                           << "lexkit merge: code page 4711 is not available; see \"lexkit merge "
+                                              "--help\".\n";
+    }
+    void failures()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QByteArray, templ);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        Files f(old, templ.isNull() ? QByteArray("x") : templ);
+        if (templ.isNull())
+            QFile::remove(f.templ);
+        const Run r = lexkit(QStringList{f.translation, f.templ} + args);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.err, message.replace(QLatin1String("%1"), f.dir.path()));
+        QCOMPARE(readFile(f.translation), old);
+        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("de.pox"))));
+        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("de.~po"))));
+    }
+
+    void help()
+    {
+        const Run r = lexkit({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        for (const char *option : {"--similar", "--measure", "--auto-comments", "--obsolete", "--no-backup", "--codepage",
+                                   "--project", "--language", "--remember"})
+            QVERIFY2(r.out.contains(QLatin1String(option)), option);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMergeCommand)
+#include "tst_mergecommand.moc"

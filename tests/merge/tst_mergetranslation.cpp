@@ -1,0 +1,331 @@
+#include "catalog/PoEntry.h"
+#include "catalog/PoEntryList.h"
+#include "merge/MergeTranslation.h"
+#include "platform/Errors.h"
+
+#include "PermissionChecks.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexmint;
+
+namespace {
+
+const QString Generator = QStringLiteral("lexmint-test 1.2.3");
+
+QString casesDir()
+{
+    return QStringLiteral(LEXMINT_TEST_DIR "/cases");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+// The options of a case, written as lexkit merge takes them.
+MergeRequest requestFromArgs(const QString &argsFile)
+{
+    MergeRequest r;
+    const QStringList args = QProcess::splitCommand(QString::fromUtf8(readFile(argsFile)).trimmed());
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const auto value = [&] { return i + 1 < args.size() ? args.at(++i) : QString(); };
+        if (a == u"--similar")
+            r.options.MergeSimilar = true;
+        else if (a == u"--measure")
+            r.options.SimMeasure = value().toInt();
+        else if (a == u"--auto-comments")
+            r.options.MergeAutoComments = true;
+        else if (a == u"--obsolete")
+            r.options.ObsoleteTranslations = true;
+        else if (a == u"--codepage")
+            r.templateCodePage = value().toInt();
+        else if (a == u"--project") {
+            if (!r.workbench)
+                r.workbench.emplace();
+            r.workbench->ProjectName = value();
+        } else if (a == u"--language") {
+            if (!r.workbench)
+                r.workbench.emplace();
+            r.workbench->LanguageCode = value();
+        } else
+            qWarning() << "unknown case argument" << a;
+    }
+    r.generator = Generator;
+    return r;
+}
+
+struct CaseResult {
+    bool merged = false;
+    QByteArray output;   // line ends as written
+};
+
+// Merges a case folder's old.po with its template.pot into dir. Header dates that the
+// merge takes from the clock read "NOW" in the output.
+CaseResult runCase(const QString &caseDir, const QTemporaryDir &dir)
+{
+    MergeRequest r = requestFromArgs(caseDir + QStringLiteral("/args"));
+    r.translationFile = caseDir + QStringLiteral("/old.po");
+    r.templateFile = caseDir + QStringLiteral("/template.pot");
+    r.resultFile = dir.filePath(QStringLiteral("result.pox"));
+    const QByteArray before = PoDateTime().toUtf8();
+    CaseResult c;
+    c.merged = MergeTranslation(r, {});
+    const QByteArray after = PoDateTime().toUtf8();
+    c.output = readFile(r.resultFile);
+    c.output.replace(before, "NOW");
+    c.output.replace(after, "NOW");
+    return c;
+}
+
+bool everyLineEndsWithCrLf(const QByteArray &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return false;
+    return text.isEmpty() || text.endsWith("\r\n");
+}
+
+// The translations msgmerge gives the msgids of the template, by msgid.
+QHash<QString, QString> translationsOf(const QString &poFile)
+{
+    TPoEntryList list;
+    list.LoadFromFile(poFile);
+    QHash<QString, QString> out;
+    for (const TPoEntry *e = list.FindFirst(); e; e = list.FindNext(e))
+        if (!e->MsgId.isEmpty() && !IsObsoleteMsgId(e->MsgId))
+            out.insert(e->MsgId, e->MsgStr);
+    return out;
+}
+
+} // namespace
+
+class TestMergeTranslation : public QObject {
+    Q_OBJECT
+private slots:
+    void cases_data()
+    {
+        QTest::addColumn<QString>("caseDir");
+        const QStringList names = QDir(casesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << casesDir() + QLatin1Char('/') + name;
+    }
+
+    // Each case folder holds old.po, template.pot, the options (args) and the expected
+    // result with LF line ends (expected.po). LEXMINT_UPDATE_CASES=1 rewrites expected.po.
+    void cases()
+    {
+        QFETCH(QString, caseDir);
+        QTemporaryDir dir;
+        const CaseResult c = runCase(caseDir, dir);
+        QVERIFY(c.merged);
+        QVERIFY2(everyLineEndsWithCrLf(c.output), "every line ends with CR LF");
+        QByteArray actual = c.output;
+        actual.replace("\r\n", "\n");
+        const QString expectedFile = caseDir + QStringLiteral("/expected.po");
+        if (qEnvironmentVariableIntValue("LEXMINT_UPDATE_CASES") == 1)
+            writeFile(expectedFile, actual);
+        QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(readFile(expectedFile)));
+
+        // GNU msgfmt takes every result.
+        const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+        if (msgfmt.isEmpty())
+            QSKIP("GNU msgfmt is not installed");
+        const QString result = dir.filePath(QStringLiteral("result.pox"));
+        QProcess p;
+        p.start(msgfmt, {QStringLiteral("--check-format"), QStringLiteral("-o"), QStringLiteral("/dev/null"), result});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    }
+
+    // Where the old file holds a template msgid exactly, the result translates it as
+    // msgmerge without fuzzy matching does.
+    void agreesWithMsgmerge_data() { cases_data(); }
+    void agreesWithMsgmerge()
+    {
+        QFETCH(QString, caseDir);
+        const QString msgmerge = QStandardPaths::findExecutable(QStringLiteral("msgmerge"));
+        if (msgmerge.isEmpty())
+            QSKIP("GNU msgmerge is not installed");
+        QTemporaryDir dir;
+        QVERIFY(runCase(caseDir, dir).merged);
+
+        const QString old = caseDir + QStringLiteral("/old.po");
+        const QString templ = caseDir + QStringLiteral("/template.pot");
+        const QString gnu = dir.filePath(QStringLiteral("gnu.po"));
+        QProcess p;
+        p.start(msgmerge, {QStringLiteral("--quiet"), QStringLiteral("--no-fuzzy-matching"), QStringLiteral("-o"), gnu,
+                           old, templ});
+        QVERIFY(p.waitForFinished(30000));
+        if (p.exitCode() != 0)
+            QSKIP("msgmerge does not take this case's files");
+
+        TPoEntryList oldList;
+        QCOMPARE(oldList.LoadFromFile(old), 0);
+        const QHash<QString, QString> ours = translationsOf(dir.filePath(QStringLiteral("result.pox")));
+        const QHash<QString, QString> theirs = translationsOf(gnu);
+        int compared = 0;
+        for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+            if (!oldList.IsEntry(it.key()))
+                continue;
+            QVERIFY2(theirs.contains(it.key()), qPrintable(it.key()));
+            QCOMPARE(it.value(), theirs.value(it.key()));
+            ++compared;
+        }
+        if (compared == 0)
+            QSKIP("no msgid of the template is held by the old file");
+    }
+
+    void loadErrorReportsLineAndWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString old = dir.filePath(QStringLiteral("de.po"));
+        writeFile(old, "msgid \"a\"\nmsgstr \"b\"\n\nmsgctxt \"menu\"\nmsgid \"c\"\n");
+        const QString templ = dir.filePath(QStringLiteral("de.pot"));
+        writeFile(templ, "msgid \"a\"\nmsgstr \"\"\n");
+        MergeRequest r;
+        r.translationFile = old;
+        r.templateFile = templ;
+        r.resultFile = dir.filePath(QStringLiteral("de.pox"));
+        QList<MergeLoadError> reports;
+        QVERIFY(!MergeTranslation(r, [&](const MergeLoadError &e) { reports.append(e); }));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].line, 4);
+        QCOMPARE(reports[0].message(), QStringLiteral("Error in line 4 of file \"%1\"").arg(old));
+        QVERIFY(reports[0].detail.contains(QLatin1String("Illegal line: msgctxt")));
+        QVERIFY(!QFile::exists(r.resultFile));
+    }
+
+    // Whatever goes wrong, no result appears and an older result file stays as it was.
+    void failuresLeaveNoResult_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QByteArray>("templ");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = "msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"a\"\nmsgstr \"A\"\n";
+        QTest::newRow("illegal template line")
+            << good << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n\nmsgctxt \"x\"\n")
+            << "Exception Exception in line 7:\r\nIllegal line: msgctxt \"x\"";
+        QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"1\"\n\nmsgid \"a\"\nmsgstr \"2\"\n")
+                                         << QByteArray("msgid \"a\"\nmsgstr \"\"\n")
+                                         << "This list of translations cannot handle MsgId duplicates. "
+                                            "Please remove the duplicate of \"a\".";
+        QTest::newRow("template not UTF-8") << good << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"\xE4\"\nmsgstr \"\"\n")
+                                            << QStringLiteral("Exception EConvertError in line 4:\r\n"
+                                                              "Invalid UTF-8 byte sequence: msgid \"\uFFFD\"");
+    }
+    void failuresLeaveNoResult()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QByteArray, templ);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        MergeRequest r;
+        r.translationFile = dir.filePath(QStringLiteral("de.po"));
+        r.templateFile = dir.filePath(QStringLiteral("de.pot"));
+        r.resultFile = dir.filePath(QStringLiteral("de.pox"));
+        writeFile(r.translationFile, old);
+        writeFile(r.templateFile, templ);
+        writeFile(r.resultFile, "earlier result");
+        try {
+            MergeTranslation(r, {});
+            QFAIL("no error");
+        } catch (const Exception &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(readFile(r.resultFile), QByteArray("earlier result"));
+        QCOMPARE(readFile(r.translationFile), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    }
+
+    void unwritableFolder()
+    {
+        REQUIRE_ENFORCED_PERMISSIONS(permissions);
+        QTemporaryDir dir;
+        MergeRequest r;
+        r.translationFile = dir.filePath(QStringLiteral("de.po"));
+        r.templateFile = dir.filePath(QStringLiteral("de.pot"));
+        r.resultFile = dir.filePath(QStringLiteral("de.pox"));
+        writeFile(r.translationFile, "msgid \"a\"\nmsgstr \"A\"\n");
+        writeFile(r.templateFile, "msgid \"a\"\nmsgstr \"\"\n");
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        bool failed = false;
+        try {
+            MergeTranslation(r, {});
+        } catch (const EInOutError &e) {
+            failed = e.message().contains(QDir::toNativeSeparators(r.resultFile));
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(failed);
+        QVERIFY(!QFile::exists(r.resultFile));
+    }
+
+    void obsoleteEntryMsgId_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("msgid");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("one line") << QStringList{"#~ msgid \"Open\"", "#~ msgstr \"Öffnen\""} << "Open" << true;
+        QTest::newRow("continuation lines")
+            << QStringList{"#~ msgid \"\"", "#~ \"first part, \"", "#~ \"second part\"", "#~ msgstr \"x\""}
+            << "first part, second part" << true;
+        QTest::newRow("escapes") << QStringList{"#~ msgid \"say \\\"hi\\\"\\n\"", "#~ msgstr \"\""} << "say \"hi\"\n"
+                                 << true;
+        QTest::newRow("plural") << QStringList{"#~ msgid \"%d file\"", "#~ msgid_plural \"%d files\"", "#~ msgstr[0] \"\""}
+                                << QStringLiteral("%d file") + QChar(0) + QStringLiteral("%d files") << true;
+        QTest::newRow("previous msgid first") << QStringList{"#~| msgid \"older\"", "#~ msgid \"newer\"", "#~ msgstr \"\""}
+                                              << "newer" << true;
+        QTest::newRow("header") << QStringList{"#~ msgid \"\"", "#~ msgstr \"Language: de\\n\""} << "" << true;
+        QTest::newRow("with context") << QStringList{"#~ msgctxt \"menu\"", "#~ msgid \"Open\""} << "" << false;
+        QTest::newRow("no msgid") << QStringList{"#~ msgstr \"x\""} << "" << false;
+        QTest::newRow("broken line") << QStringList{"#~ msgid \"a", "#~ msgstr \"\""} << "" << false;
+    }
+    void obsoleteEntryMsgId()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, msgid);
+        QFETCH(bool, found);
+        const std::optional<QString> got = ObsoleteEntryMsgId(lines);
+        QCOMPARE(got.has_value(), found);
+        if (found)
+            QCOMPARE(*got, msgid);
+    }
+
+    void utf8Charset_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("placeholder") << "text/plain; charset=CHARSET" << "text/plain; charset=UTF-8";
+        QTest::newRow("other charset, more after it") << "text/plain; CharSet=iso-8859-1; format=flowed"
+                                                      << "text/plain; CharSet=UTF-8; format=flowed";
+        QTest::newRow("UTF-8 in lower case stays") << "text/plain; charset=utf-8" << "text/plain; charset=utf-8";
+        QTest::newRow("no charset") << "text/plain" << "text/plain";
+        QTest::newRow("empty value") << "text/plain; charset=" << "text/plain; charset=UTF-8";
+    }
+    void utf8Charset()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(WithUtf8Charset(in), out);
+        // In a header text only the Content-Type line changes.
+        const QString header = QStringLiteral("Project-Id-Version: charset=X\ncontent-type: %1\nX-Other: charset=Y\n");
+        QCOMPARE(HeaderTextWithUtf8Charset(header.arg(in)), header.arg(out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMergeTranslation)
+#include "tst_mergetranslation.moc"
