@@ -3,8 +3,10 @@
 #include "catalog/PoEntry.h"
 #include "extract/FormText.h"
 #include "platform/Errors.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "uitranslate/UiText.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -115,6 +117,8 @@ bool LooksLikeText(TPoEntry &entry, const std::optional<QStringList> &markers, c
     const QString &msgid = entry.MsgId;
     if (msgid.isEmpty())
         return true;
+    // The reason is read by the user reviewing the catalogue, in the language of the
+    // user interface.
     const auto reason = [&entry](const QString &text) {
         entry.UserCommentList.append(QStringLiteral("#  ") + text);
         return false;
@@ -134,9 +138,9 @@ bool LooksLikeText(TPoEntry &entry, const std::optional<QStringList> &markers, c
             separator = true;
     }
     if (!blank && !separator && letter && digit)
-        return reason(QStringLiteral("Doesn't look like text"));
+        return reason(_("Doesn't look like text"));
     if (!letter)
-        return reason(QStringLiteral("Doesn't have any letters"));
+        return reason(_("Doesn't have any letters"));
 
     // 3: a component the programmer did not rename.
     if (markers) {
@@ -146,7 +150,7 @@ bool LooksLikeText(TPoEntry &entry, const std::optional<QStringList> &markers, c
                 continue;
             if (msgid.startsWith(QStringView(marker).left(eq))) {
                 const QString line = trimmed(marker);
-                return reason(QStringLiteral("Seems like unrenamed ") + trimmed(QStringView(line).mid(line.indexOf(u'=') + 1)));
+                return reason(fmt(_("Seems like unrenamed %s"), {trimmed(QStringView(line).mid(line.indexOf(u'=') + 1))}));
             }
         }
     }
@@ -166,11 +170,11 @@ bool LooksLikeText(TPoEntry &entry, const std::optional<QStringList> &markers, c
     };
 
     if (allPass(lines, [&](int i) { return lastCharsAre(lines.at(i), u"FONT.NAME"); }))
-        return reason(QStringLiteral("Seems like a Font.Name extract"));
+        return reason(_("Seems like a Font.Name extract"));
     if (trailingPass(lines, ends({u"FORMAT", u"DISPLAYFORMAT"})))
-        return reason(QStringLiteral("Seems like a format string"));
+        return reason(_("Seems like a format string"));
     if (trailingPass(lines, ends({u"TABLENAME"})))
-        return reason(QStringLiteral("Seems like a Database table name"));
+        return reason(_("Seems like a Database table name"));
     const auto fieldName = ends({u"DATAFIELD", u"FIELDNAME", u"LOOKUPFIELD", u"INDEXNAME", u"KEYFIELDS",
                                  u"LOOKUPKEYFIELDS", u"LOOKUPRESULTFIELD", u"KEYLINKS.STRINGS", u"LISTFIELD",
                                  u"KEYFIELD", u"KEYFIELDNAMES", u"ORIGIN", u"PARAMNAMES.STRINGS", u"MASTERFIELDS",
@@ -181,23 +185,23 @@ bool LooksLikeText(TPoEntry &entry, const std::optional<QStringList> &markers, c
                    || (EndsWithProperty(u"NAME", lines.at(i)) && IsParamItemName(entry, indexes.at(i), baseDirectories))
                    || databaseName(i);
         }))
-        return reason(QStringLiteral("Seems like a Database field name or index field name"));
+        return reason(_("Seems like a Database field name or index field name"));
     if (allPass(lines, ends({u"SQL.STRINGS", u"SELECTSQL.STRINGS", u"KEYRELATION", u"FIELDSDISPLAYLABEL.STRINGS"})))
-        return reason(QStringLiteral("Seems like a SQL sentence"));
+        return reason(_("Seems like a SQL sentence"));
     if (allPass(lines, ends({u"FILENAME", u"REGISTRYPATH"})))
-        return reason(QStringLiteral("Seems like a path, foldername or filename"));
+        return reason(_("Seems like a path, foldername or filename"));
     if (allPass(lines, ends({u"DEFAULTVALUES.STRINGS", u"PARAMS.STRINGS"})))
-        return reason(QStringLiteral("Seems like a Default or Param string Value"));
+        return reason(_("Seems like a Default or Param string Value"));
     if (allPass(lines, ends({u"COLUMNATTRIBUTES.STRINGS"})))
-        return reason(QStringLiteral("Seems like a Column Attribute"));
+        return reason(_("Seems like a Column Attribute"));
     if (allPass(lines, ends({u"PROPERTIESCLASSNAME"})))
-        return reason(QStringLiteral("Seems like an Internal ClassName"));
+        return reason(_("Seems like an Internal ClassName"));
     if (allPass(lines, ends({u"VALUE", u"PASSWORD", u"ROOT"})))
-        return reason(QStringLiteral("Seems like a propertie Value"));
+        return reason(_("Seems like a propertie Value"));
     if (allPass(lines, [&](int i) {
             return lastCharsAre(lines.at(i), u"....NAME") || EndsWithProperty(u"STOREDPROCNAME", lines.at(i));
         }))
-        return reason(QStringLiteral("Seems like a component name"));
+        return reason(_("Seems like a component name"));
 
     // 5: a file extension or mask such as *.txt or .ini.
     if ((msgid.size() == 5 && msgid.startsWith(u'*')) || msgid.size() == 4) {
@@ -207,7 +211,7 @@ bool LooksLikeText(TPoEntry &entry, const std::optional<QStringList> &markers, c
         if (rest.startsWith(u'.')) {
             rest = rest.mid(1);
             if (rest.size() >= 3 && isAsciiLetter(rest[0]) && isAsciiLetter(rest[1]) && isAsciiLetter(rest[2]))
-                return reason(QStringLiteral("Looks like a file extension or file mask"));
+                return reason(_("Looks like a file extension or file mask"));
         }
     }
     return true;
