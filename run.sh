@@ -10,5 +10,10 @@ echo
 echo "== lexkit extract examples --output build/examples-templates"
 build/bin/lexkit extract examples --output build/examples-templates --overwrite
 echo
+# The strings of the form that look like no text (an unrenamed label, a file name...)
+# went to the ignore catalogue instead of the template.
+echo "== build/examples-templates/ignore.po"
+cat build/examples-templates/ignore.po
+echo
 echo "== lexkit format examples/languages/de/default.po"
 build/bin/lexkit format examples/languages/de/default.po

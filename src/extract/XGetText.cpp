@@ -381,6 +381,22 @@ void TXGetText::ReadExcludeFile()
 {
     m_excludes.Clear();
     m_excludes.SetBaseDirectory(m_baseDirectory);
+    const QString name = expandFileName(m_baseDirectory.isEmpty() ? QString::fromUtf16(ExcludeFileName)
+                                                                  : m_baseDirectory + QString::fromUtf16(ExcludeFileName));
+    if (!QFileInfo(name).isFile())
+        return;
+    ReportProgress(fmt(_("Read exclude file: %s"), {name}), name, 0);
+    const auto warn = [this, &name](const QString &message, const QString &line, int lineNumber) {
+        if (OnWarning)
+            OnWarning(wtExcludeFile, message, line, name, lineNumber);
+    };
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Rules that cannot be read are no reason to stop: the run goes on without them.
+        warn(fmt(_("Cannot open file \"%s\". %s"), {QDir::toNativeSeparators(name), file.errorString()}), QString(), 0);
+        return;
+    }
+    ReadExcludeRules(m_excludes, file.readAll(), warn);
 }
 
 void TXGetText::ScanMaskInTree(const QString &mask)
@@ -478,16 +494,17 @@ void TXGetText::ScanFile(const QString &name)
     m_currentFile.clear();
 }
 
-void TXGetText::ScanFormFile(const QString &fileName)
-{
-    // Form files are read by the form scanner; until it is part of the engine they
-    // yield no strings.
-    (void)fileName;
-}
-
 void TXGetText::HandleIgnores()
 {
     TXGTDomain &domain = DomainFor(defaultDomain);
+    if (UpdateIgnore && m_ignore.GetTotalEntries() == 0) {
+        // A new catalogue gets the header that tells PO editors and the gettext tools
+        // its encoding.
+        TPoEntry header;
+        header.MsgStr = QStringLiteral("MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n"
+                                       "Content-Transfer-Encoding: 8bit\n");
+        m_ignore.AddEntry(header);
+    }
     if (UpdateIgnore) {
         for (const TXGTDomain::Item *item : domain.order) {
             if (TPoEntry *known = m_ignore.FindEntry(item->entry.MsgId)) {
@@ -495,7 +512,7 @@ void TXGetText::HandleIgnores()
                 continue;
             }
             TPoEntry copy = item->entry;
-            if (!LooksLikeText(copy, m_markers))
+            if (!LooksLikeText(copy, m_markers, m_baseDirectories))
                 m_ignore.AddEntry(copy);
         }
     }

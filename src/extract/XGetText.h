@@ -194,9 +194,11 @@ private:
     class SourceScanner;
     class PascalScanner;
     class RcScanner;
+    class FormScanner;
     friend class SourceScanner;
     friend class PascalScanner;
     friend class RcScanner;
+    friend class FormScanner;
 
     void ReadExcludeFile();
     void LoadIgnoreCatalogue();

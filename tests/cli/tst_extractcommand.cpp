@@ -137,6 +137,33 @@ private slots:
         QCOMPARE(readFile(dir.filePath(QStringLiteral("lexkit.ini"))), QByteArray("[lexkit]\r\nmask=*.pas\r\n"));
     }
 
+    void ignoreCatalogue()
+    {
+        // updateignore puts what looks like no text into ignore.po, useignore keeps it out
+        // of the template, on this run and on the next.
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("lexkit.ini")),
+                  "[lexmintkit]\r\nupdateignore=1\r\nuseignore=1\r\n[lexkit]\r\nmask=*.dfm\r\noverwrite=1\r\n");
+        writeFile(dir.filePath(QStringLiteral("IgnoreObjects.txt")), "Panel=TPanel\r\n");
+        writeFile(dir.filePath(QStringLiteral("main.dfm")), "object Form1: TForm1\n"
+                                                            "  Caption = 'Orders'\n"
+                                                            "  object Panel1: TPanel\n"
+                                                            "    Caption = 'Panel1 text'\n"
+                                                            "  end\n"
+                                                            "end\n");
+        for (int run = 1; run <= 2; ++run) {
+            QCOMPARE(lexkit({dir.path()}).exitCode, 0);
+            const QByteArray ignore = readFile(dir.filePath(QStringLiteral("ignore.po")));
+            QVERIFY2(ignore.contains("#  Seems like unrenamed TPanel\r\n#. Form1.Panel1.Caption\r\n#: main.dfm:4\r\n"
+                                     "msgid \"Panel1 text\""),
+                     ignore.constData());
+            QVERIFY(!ignore.contains("Orders"));
+            const QByteArray po = readFile(dir.filePath(QStringLiteral("default.po")));
+            QVERIFY(po.contains("msgid \"Orders\""));
+            QVERIFY(!po.contains("Panel1 text"));
+        }
+    }
+
     void missingXGetText()
     {
         QTemporaryDir dir, emptyPath;

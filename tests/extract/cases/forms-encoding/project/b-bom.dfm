@@ -1,0 +1,3 @@
+﻿object SizeForm: TSizeForm
+  Caption = 'Größe'
+end

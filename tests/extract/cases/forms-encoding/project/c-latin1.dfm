@@ -1,0 +1,3 @@
+object CafeForm: TCafeForm
+  Caption = 'café'
+end

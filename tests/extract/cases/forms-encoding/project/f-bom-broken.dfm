@@ -1,0 +1,4 @@
+ï»¿object BrokenForm: TBrokenForm
+  Caption = 'Before'
+  Hint = 'café'
+end

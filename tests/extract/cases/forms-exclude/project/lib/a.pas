@@ -1,0 +1,3 @@
+begin
+  Show(_('From lib/a.pas'));
+end.

@@ -1,0 +1,3 @@
+begin
+  Show(_('From library/b.pas'));
+end.

@@ -1,0 +1,3 @@
+begin
+  Show(_('From src/c.pas'));
+end.
