@@ -4,16 +4,34 @@ set -eu
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
 scripts/build.sh
-echo
-# The templates go to the build folder: the sources stay as they are, and a run leaves
-# no new header dates in the repository.
-echo "== lexkit extract examples --output build/examples-templates"
-build/bin/lexkit extract examples --output build/examples-templates --overwrite
-echo
-# The strings of the form that look like no text (an unrenamed label, a file name...)
-# went to the ignore catalogue instead of the template.
-echo "== build/examples-templates/ignore.po"
-cat build/examples-templates/ignore.po
-echo
-echo "== lexkit format examples/languages/de/default.po"
-build/bin/lexkit format examples/languages/de/default.po
+
+# The example project's whole cycle without a window: templates from the sources, the
+# translations merged with them, their statistics, MO files compiled and copied to
+# locale/<code>/LC_MESSAGES. It runs on a fresh copy in build/, because every step
+# writes into the project (new header dates, backups, MO files, lexkit.ini) and the
+# committed examples/ are to stay as they are.
+step() {
+    echo
+    echo "== lexkit $*"
+    build/bin/lexkit "$@"
+}
+
+headless_cycle() {
+    project=build/example-project
+    rm -rf "$project"
+    mkdir -p "$project"
+    cp -R examples/. "$project/"
+    step extract "$project" --overwrite
+    # The strings of the form that look like no text (an unrenamed label, a file
+    # name...) went to the ignore catalogue instead of the template.
+    echo
+    echo "== $project/ignore.po"
+    cat "$project/ignore.po"
+    step update "$project"
+    step stats "$project/languages/de/default.po"
+    step compile "$project"
+    echo
+    echo "The MO files are in $project/locale/."
+}
+
+headless_cycle

@@ -13,11 +13,13 @@ struct Command {
 };
 
 // The subcommands' entry points, one per <Name>Command.cpp.
+int runCompile(const QStringList &args);
 int runEmbed(const QStringList &args);
 int runExtract(const QStringList &args);
 int runFormat(const QStringList &args);
 int runMerge(const QStringList &args);
 int runStats(const QStringList &args);
+int runUpdate(const QStringList &args);
 
 // All subcommands, in the order "lexkit --help" lists them.
 const Command *commands();

@@ -1,0 +1,171 @@
+#include "workbench/MergeAction.h"
+
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/ShellOpen.h"
+#include "stats/PoStatistics.h"
+#include "uitranslate/UiText.h"
+#include "workbench/ActionReporter.h"
+#include "workbench/CopyFile.h"
+#include "workbench/TemplateAction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace lexmint {
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+MergeAction::MergeAction(QString projectDir, ProjectSettings settings, SelectableLanguages languages,
+                         ActionReporter &reporter, MergeRunOptions options)
+    : m_projectDir(includeTrailingDelimiter(normalizeDelimiters(projectDir))),
+      m_settings(std::move(settings)),
+      m_languages(std::move(languages)),
+      m_reporter(reporter),
+      m_options(std::move(options))
+{
+    if (m_options.generator.isEmpty())
+        m_options.generator = DefaultGeneratorText();
+    if (!m_options.openInEditor)
+        m_options.openInEditor = [this](const QString &translation) {
+            return ShellOpenAndWait(translation, QString(), [this] { return m_reporter.isCancelled(); });
+        };
+}
+
+bool MergeAction::run(const QList<int> &selected)
+{
+    m_merged = 0;
+    QList<int> order;
+    for (const int i : selected)
+        if (i >= 0 && i < m_settings.languages.size() && !order.contains(i))
+            order.append(i);
+    std::sort(order.begin(), order.end());
+    if (order.isEmpty())
+        return false;
+
+    m_reporter.setStatus(_("The former translations are merged with the current template"));
+    m_reporter.processEvents();
+
+    bool ok = true;
+    for (const int index : std::as_const(order)) {
+        if (mergeLanguage(index) != Outcome::Merged) {
+            ok = false;
+            break;
+        }
+        ++m_merged;
+    }
+    if (!ok)
+        m_reporter.setStatus(_("Merging with template failed"));
+    else if (order.size() == 1)
+        m_reporter.setStatus(_("Merging with template was successful"));
+    else
+        m_reporter.setStatus(fmt(_("%u translations were successfully merged with template"), {m_merged}));
+    return ok;
+}
+
+MergeAction::Outcome MergeAction::mergeLanguage(int index)
+{
+    LanguageEntry &entry = m_settings.languages[index];
+    const QString code = m_languages.code(entry.listPosition());
+    const QString domain = m_settings.domain();
+    const QString templateFile = TemplatePath(m_projectDir, domain);
+    const QString translation = TranslationPath(m_projectDir, m_settings.LanguageDir, code, domain);
+
+    // Folders first: a failure shows in the copy of the template below.
+    QDir().mkpath(extractFilePath(translation));
+    // A language's first translation starts as a copy of the template.
+    if (!QFileInfo::exists(translation)) {
+        try {
+            CopyFileKeepTimes(templateFile, translation, SourceAttributes, CopyBufferSize);
+        } catch (const Exception &e) {
+            m_reporter.showError(e.message());
+            return Outcome::Failed;
+        }
+    }
+
+    m_reporter.appendLog(fmt(_("Merging with %s template"), {m_languages.name(entry.listPosition())}));
+    Outcome outcome = Outcome::Failed;
+    try {
+        MergeRequest request;
+        request.translationFile = translation;
+        request.templateFile = templateFile;
+        request.resultFile = MergeResultFileName(translation);
+        request.templateCodePage = CP_UTF8;
+        request.options = {m_settings.MergeSimilar, m_settings.SimMeasure, entry.keepAutoComments(),
+                           entry.keepObsolete()};
+        request.workbench = WorkbenchHeaderFields{m_settings.ProjectName, code};
+        request.generator = m_options.generator;
+        const bool merged = MergeTranslation(
+            request, [this](const MergeLoadError &error) { m_reporter.showError(error.message()); });
+        if (merged && putResultInPlace(translation, request.resultFile, entry.createBackup())) {
+            markIncomplete(index, translation);
+            WriteMergeSettings(translation, entry);
+            outcome = Outcome::Merged;
+        }
+    } catch (const Exception &e) {
+        // An unreadable template, a duplicate msgid, a full disk: T is as it was.
+        m_reporter.showError(e.message());
+    }
+    if (outcome == Outcome::Merged && m_options.editAfterMerge) {
+        m_options.openInEditor(translation);
+        markIncomplete(index, translation);
+    }
+    m_reporter.appendLog(QString());
+    return outcome;
+}
+
+bool MergeAction::putResultInPlace(const QString &translation, const QString &result, bool createBackup)
+{
+    const MergeFileOps &ops = m_options.fileOps;
+    const auto cannotRename = [this](const QString &from, const QString &to) {
+        m_reporter.showError(fmt(_("Cannot rename %s to %s"), {shown(from), shown(to)}));
+    };
+    if (!QFileInfo::exists(result))
+        return false;
+
+    const QString backup = MergeBackupFileName(translation);
+    if (QFileInfo::exists(backup) && !ops.remove(backup) && !createBackup) {
+        // Without a backup none may remain, not even an old one.
+        m_reporter.showError(fmt(_("Cannot delete %s"), {shown(backup)}));
+        return false;
+    }
+    if (createBackup) {
+        if (QFileInfo::exists(translation) && !ops.rename(translation, backup)) {
+            cannotRename(translation, backup);
+            return false;
+        }
+        if (!ops.rename(result, translation)) {
+            cannotRename(result, translation);
+            // The translation goes back where it was rather than living on as its backup.
+            if (QFileInfo::exists(backup) && !QFileInfo::exists(translation) && !ops.rename(backup, translation))
+                cannotRename(backup, translation);
+            return false;
+        }
+        return true;
+    }
+    // The result replaces the translation in one rename, so the translation's name
+    // never stands empty.
+    if (!ops.rename(result, translation)) {
+        cannotRename(result, translation);
+        return false;
+    }
+    return true;
+}
+
+void MergeAction::markIncomplete(int index, const QString &translation)
+{
+    m_settings.languages[index].setIncomplete(IsTranslationIncomplete(translation));
+    if (m_options.languageChanged)
+        m_options.languageChanged(index);
+}
+
+} // namespace lexmint

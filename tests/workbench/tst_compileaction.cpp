@@ -1,0 +1,342 @@
+// MO compilation and copying on temporary projects: when msgfmt runs, what a failed
+// run leaves, the single and the multiple target folders, and the summary texts.
+
+#include "workbench/CompileAction.h"
+
+#include "WorkflowProject.h"
+#include "platform/FileSystem.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using namespace lexmint;
+using namespace workflowtest;
+
+namespace {
+
+const QString NoTool = QStringLiteral("/nonexistent/msgfmt");
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+qint64 modified(const QString &path)
+{
+    FileStatus status;
+    return statFile(path, status) == 0 ? status.modifiedNs : -1;
+}
+
+bool run(const Project &project, Recorder &recorder, const QList<int> &selected, CompileRunOptions options = {})
+{
+    CompileAction action(project.dir, project.settings, project.languages, recorder, options);
+    return action.run(selected);
+}
+
+// An MO file beside the translation, exactly as new as it: no compile is due.
+QString upToDateMo(const Project &project, const QString &code, const QByteArray &bytes = "MO bytes\n")
+{
+    writeBytes(project.translation(code), fixture(QStringLiteral("translated.po")));
+    const QString mo = project.beside(code, ".mo");
+    writeBytes(mo, bytes);
+    setFileModificationTime(mo, modified(project.translation(code)));
+    return mo;
+}
+
+QString singleTarget(const Project &project, const QString &code)
+{
+    return project.dir + QStringLiteral("locale/") + code + QStringLiteral("/LC_MESSAGES/default.mo");
+}
+
+} // namespace
+
+class TestCompileAction : public QObject {
+    Q_OBJECT
+
+private slots:
+    void summaryText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << "C" << 0 << 0 << 0 << "No files processed";
+        QTest::newRow("one of each") << "C" << 1 << 1 << 1 << "1 file processed (1 copy - 1 error)";
+        QTest::newRow("zeros") << "C" << 2 << 0 << 0 << "2 files processed (No copy - No error)";
+        QTest::newRow("many") << "C" << 3 << 9999 << 2 << "3 files processed (9999 copies - 2 errors)";
+        QTest::newRow("grouped") << "de_DE" << 12345 << 10000 << 0
+                                 << "12.345 files processed (10.000 copies - No error)";
+        QTest::newRow("grouped in C") << "C" << 10000 << 1 << 0 << "10,000 files processed (1 copy - No error)";
+    }
+    void summaryText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, files);
+        QFETCH(int, copies);
+        QFETCH(int, errors);
+        QFETCH(QString, text);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const QString summary = CopySummaryText({files, copies, errors});
+        QLocale::setDefault(previous);
+        QCOMPARE(summary, text);
+    }
+
+    void moAsNewAsTranslationIsCopiedWithoutTheTool()
+    {
+        Project project({QStringLiteral("de")});
+        const QString mo = upToDateMo(project, QStringLiteral("de"));
+        Recorder recorder;
+        CompileRunOptions options;
+        options.toolPath = NoTool;
+        QVERIFY(run(project, recorder, {0}, options));
+
+        const QString target = singleTarget(project, QStringLiteral("de"));
+        QCOMPARE(recorder.transcript,
+                 (QStringList{"log: Copying MO file " + native(mo), "log:   ==> " + native(target),
+                              "status: MO file was copied", "status: 1 file processed (1 copy - No error)", "log: "}));
+        QCOMPARE(readBytes(target), QByteArray("MO bytes\n"));
+        QCOMPARE(modified(target), modified(mo));
+        // The project's settings are saved at the end.
+        QVERIFY(readBytes(project.dir + QStringLiteral("lexkit.ini")).contains("MultiCopy=0"));
+    }
+
+    void neitherTranslationNorMo()
+    {
+        Project project({QStringLiteral("de")});
+        Recorder recorder;
+        CompileRunOptions options;
+        options.toolPath = NoTool;
+        QVERIFY(!run(project, recorder, {0}, options));
+        QCOMPARE(recorder.transcript,
+                 (QStringList{"log: Copying MO file " + native(project.beside(QStringLiteral("de"), ".mo")),
+                              "log:   *** Error file not found:",
+                              "log:       " + native(project.beside(QStringLiteral("de"), ".mo")),
+                              "status: Copying of MO file failed", "status: 1 file processed (No copy - No error)",
+                              "log: "}));
+    }
+
+    // The first language does not compile, the second is compiled by the real msgfmt and
+    // copied; a failed compile is not counted as an error.
+    void firstFailsSecondIsCopied()
+    {
+        Project project({"de", "fr"});
+        const QString de = project.translation(QStringLiteral("de"));
+        const QString fr = project.translation(QStringLiteral("fr"));
+        writeBytes(de, fixture(QStringLiteral("broken.po")));
+        writeBytes(fr, fixture(QStringLiteral("translated.po")));
+        QList<int> toolResults;
+        QStringList toolOutput;
+        CompileRunOptions options;
+        options.toolOutput = [&](int result, const QStringList &lines) {
+            toolResults << result;
+            toolOutput << lines;
+        };
+
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0, 1}, options));
+
+        const QString frMo = project.beside(QStringLiteral("fr"), ".mo");
+        QCOMPARE(recorder.transcript,
+                 (QStringList{"status: Copying mo file (1)",
+                              "error: Compiling to MO file failed:\n\"msgfmt\" reports exitcode 1",
+                              "log:   *** Error compiling to MO file: " + native(de),
+                              "status: Copying of MO file failed", "status: Copying mo file (2)",
+                              "log: Compiled to MO file: " + native(fr), "log: Copying MO file " + native(frMo),
+                              "log:   ==> " + native(singleTarget(project, QStringLiteral("fr"))),
+                              "status: MO file was copied", "status: 2 files processed (1 copy - No error)",
+                              "log: "}));
+        QCOMPARE(toolResults, (QList<int>{1, 0}));
+        QVERIFY2(toolOutput.join(u'\n').contains(QLatin1String("syntax error")), qPrintable(toolOutput.join(u'\n')));
+        QVERIFY(!QFileInfo::exists(project.beside(QStringLiteral("de"), ".mo")));
+        QVERIFY(!QFileInfo::exists(singleTarget(project, QStringLiteral("de"))));
+
+        const QString entries = unformatted(singleTarget(project, QStringLiteral("fr")));
+        QVERIFY2(entries.contains(QStringLiteral("msgid \"Close\"\nmsgstr \"Schließen\"")), qPrintable(entries));
+        QVERIFY(entries.contains(QStringLiteral("msgid \"Open file\"\nmsgstr \"Datei öffnen\"")));
+        QVERIFY(modified(frMo) >= modified(fr));
+    }
+
+    // msgfmt does not take a byte-order mark; the translation keeps its own.
+    void translationWithByteOrderMarkStaysAsItIs()
+    {
+        Project project({QStringLiteral("de")});
+        const QString t = project.translation(QStringLiteral("de"));
+        const QByteArray withMark = QByteArray("\xEF\xBB\xBF") + fixture(QStringLiteral("translated.po"));
+        writeBytes(t, withMark);
+        Recorder recorder;
+        QVERIFY2(run(project, recorder, {0}), qPrintable(recorder.transcript.join(u'\n')));
+        QCOMPARE(readBytes(t), withMark);
+        QVERIFY(unformatted(project.beside(QStringLiteral("de"), ".mo")).contains(QStringLiteral("msgstr \"Schließen\"")));
+        QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
+    }
+
+    // A compile that fails, or does not end in time, after the tool has begun writing
+    // leaves the older MO file as it was and nothing of its own.
+    void failedCompileKeepsTheOlderMo_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("exit code") << "printf partial > \"$2\"\nexit 3\n"
+                                   << "Compiling to MO file failed:\n\"msgfmt\" reports exitcode 3";
+        QTest::newRow("time-out") << "printf partial > \"$2\"\nexec sleep 30\n"
+                                  << "Execution of \"msgfmt\" failed:\n" + SystemErrorText(SysError::WaitTimeout);
+        QTest::newRow("missing tool") << "" << "Execution of \"msgfmt\" failed:\n" + SystemErrorText(SysError::FileNotFound);
+        QTest::newRow("real msgfmt, syntax error") << "real" << "Compiling to MO file failed:\n\"msgfmt\" reports exitcode 1";
+    }
+    void failedCompileKeepsTheOlderMo()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, error);
+        Project project({QStringLiteral("de")});
+        const QString t = project.translation(QStringLiteral("de"));
+        const QString mo = project.beside(QStringLiteral("de"), ".mo");
+        writeBytes(t, fixture(QStringLiteral("broken.po")));
+        writeBytes(mo, "older MO\n");
+        setFileModificationTime(mo, modified(t) - qint64(10) * 1000 * 1000 * 1000);
+
+        QTemporaryDir tools;
+        CompileRunOptions options;
+        options.toolWait = std::chrono::milliseconds(500);
+        if (tool.isEmpty()) {
+            options.toolPath = NoTool;
+        } else if (tool != QLatin1String("real")) {
+            options.toolPath = tools.filePath(QStringLiteral("msgfmt"));
+            writeBytes(options.toolPath, "#!/bin/sh\n" + tool.toUtf8());
+            QFile::setPermissions(options.toolPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0}, options));
+
+        QCOMPARE(recorder.only(QStringLiteral("error")), QStringList{error});
+        QVERIFY(recorder.only(QStringLiteral("log")).contains("  *** Error compiling to MO file: " + native(t)));
+        QCOMPARE(readBytes(mo), QByteArray("older MO\n"));
+        QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
+        QVERIFY(!QFileInfo::exists(singleTarget(project, QStringLiteral("de"))));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (No copy - No error)"));
+    }
+
+    void singleFolderCopy_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("folder made") << "plain" << "1 file processed (1 copy - No error)";
+        QTest::newRow("translations in the locale folder itself") << "same file"
+                                                                  << "1 file processed (1 copy - No error)";
+        QTest::newRow("directory at the target's name") << "blocked" << "1 file processed (No copy - 1 error)";
+    }
+    void singleFolderCopy()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, summary);
+        Project project({QStringLiteral("de")});
+        project.settings.CopyPath = project.dir + QStringLiteral("bin dir");
+        QDir().mkpath(project.settings.CopyPath);
+        QString target = project.settings.CopyPath + QStringLiteral("/locale/de/LC_MESSAGES/default.mo");
+        if (layout == QLatin1String("same file")) {
+            project.settings.LanguageDir = QStringLiteral("locale/%s/LC_MESSAGES");
+            project.settings.CopyPath = project.dir;
+            target = singleTarget(project, QStringLiteral("de"));
+        }
+        const QString mo = upToDateMo(project, QStringLiteral("de"));
+        if (layout == QLatin1String("blocked"))
+            writeBytes(target + QStringLiteral("/inside"), "in the way\n");
+
+        Recorder recorder;
+        QCOMPARE(run(project, recorder, {0}), layout != QLatin1String("blocked"));
+        QCOMPARE(recorder.lastStatus(), summary);
+        QCOMPARE(readBytes(mo), QByteArray("MO bytes\n"));
+        const QStringList log = recorder.only(QStringLiteral("log"));
+        QCOMPARE(log.value(1), "  ==> " + native(target));
+        if (layout == QLatin1String("blocked")) {
+            QCOMPARE(log.value(2), QStringLiteral("  *** Error copying file:"));
+            QVERIFY2(log.value(3).startsWith(QLatin1String("  Error ")), qPrintable(log.value(3)));
+            QCOMPARE(readBytes(target + QStringLiteral("/inside")), QByteArray("in the way\n"));
+        } else {
+            QCOMPARE(readBytes(target), QByteArray("MO bytes\n"));
+        }
+    }
+
+    // Every folder below the parent folder (hidden ones and the parent itself included)
+    // that ends in locale/de/LC_MESSAGES gets a copy; nothing is created; a link back up
+    // the tree is not walked twice.
+    void multipleFolders()
+    {
+        Project project({QStringLiteral("de")});
+        const QString tree = project.dir + QStringLiteral("bin tree/");
+        project.settings.CopyPath = tree;
+        project.settings.MultiCopy = true;
+        const QStringList matching{tree + QStringLiteral("app1/locale/de/LC_MESSAGES/"),
+                                   tree + QStringLiteral("app2/sub/Locale/DE/lc_messages/"),
+                                   tree + QStringLiteral(".hidden/locale/de/LC_MESSAGES/")};
+        for (const QString &folder : matching)
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("app3/locale/fr/LC_MESSAGES")));
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("app4/locale/de")));
+        QVERIFY(QFile::link(tree, tree + QStringLiteral("app1/loop")));
+        const QString blocked = tree + QStringLiteral("app5/locale/de/LC_MESSAGES/");
+        writeBytes(blocked + QStringLiteral("default.mo/inside"), "in the way\n");
+        const QString mo = upToDateMo(project, QStringLiteral("de"));
+
+        Recorder recorder;
+        CompileRunOptions options;
+        options.toolPath = NoTool;
+        QVERIFY(!run(project, recorder, {0}, options));
+
+        QStringList targets;
+        for (const QString &line : recorder.only(QStringLiteral("log")))
+            if (line.startsWith(QLatin1String("  ==> ")))
+                targets << line.mid(6);
+        targets.sort();
+        QStringList expected = matching;
+        expected << blocked;
+        expected.sort();
+        QCOMPARE(targets, expected);
+        for (const QString &folder : matching)
+            QCOMPARE(readBytes(folder + QStringLiteral("default.mo")), QByteArray("MO bytes\n"));
+        const QStringList log = recorder.only(QStringLiteral("log"));
+        const qsizetype at = log.indexOf("  ==> " + blocked);
+        QCOMPARE(log.value(at + 1), QStringLiteral("  *** Error copying file:"));
+        QCOMPARE(log.value(at + 2), "      " + blocked + QStringLiteral("default.mo"));
+        QCOMPARE(filesIn(tree + QStringLiteral("app3/locale/fr/LC_MESSAGES")), QStringList());
+        QCOMPARE(filesIn(tree + QStringLiteral("app4/locale/de")), QStringList());
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (3 copies - 1 error)"));
+        QCOMPARE(readBytes(mo), QByteArray("MO bytes\n"));
+    }
+
+    void multipleFoldersSubfoldersFirst()
+    {
+        Project project({QStringLiteral("de")});
+        const QString top = project.dir + QStringLiteral("locale/de/LC_MESSAGES/");
+        const QString nested = top + QStringLiteral("plugins/locale/de/LC_MESSAGES/");
+        QVERIFY(QDir().mkpath(nested));
+        project.settings.CopyPath = top;
+        project.settings.MultiCopy = true;
+        upToDateMo(project, QStringLiteral("de"));
+
+        Recorder recorder;
+        CompileRunOptions options;
+        options.toolPath = NoTool;
+        QVERIFY(run(project, recorder, {0}, options));
+        QCOMPARE(recorder.only(QStringLiteral("log")).mid(1, 2),
+                 (QStringList{"  ==> " + native(nested), "  ==> " + native(top)}));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (2 copies - No error)"));
+    }
+
+    void missingFolderForExecutables()
+    {
+        Project project({QStringLiteral("de")});
+        project.settings.CopyPath = project.dir + QStringLiteral("no such folder");
+        upToDateMo(project, QStringLiteral("de"));
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0}));
+        QCOMPARE(recorder.transcript,
+                 (QStringList{"error: Folder for executables not found: " + native(project.settings.CopyPath), "log: "}));
+        QVERIFY(!QFileInfo::exists(project.settings.CopyPath));
+        QVERIFY(readBytes(project.dir + QStringLiteral("lexkit.ini")).contains("CopyPath="));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompileAction)
+#include "tst_compileaction.moc"

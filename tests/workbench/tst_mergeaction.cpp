@@ -1,0 +1,290 @@
+// The multi-language merge on temporary projects: where the files go, the messages,
+// backups, the stop at the first failure, failed renames, and editing after merging.
+
+#include "workbench/MergeAction.h"
+
+#include "FakeDesktop.h"
+#include "WorkflowProject.h"
+
+#include <QtTest>
+
+using namespace lexmint;
+using namespace workflowtest;
+
+namespace {
+
+const QString Generator = QStringLiteral("lexmint-test 1.2.3");
+
+MergeRunOptions testOptions()
+{
+    MergeRunOptions options;
+    options.generator = Generator;
+    return options;
+}
+
+bool run(const Project &project, Recorder &recorder, const QList<int> &selected,
+         MergeRunOptions options = testOptions(), ProjectSettings *after = nullptr)
+{
+    MergeAction action(project.dir, project.settings, project.languages, recorder, options);
+    const bool ok = action.run(selected);
+    if (after)
+        *after = action.settings();
+    return ok;
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+class TestMergeAction : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newLanguageStartsAsCopyOfTheTemplate()
+    {
+        Project project({QStringLiteral("fr")}, LanguageEntry::CreateBackup);
+        Recorder recorder;
+        ProjectSettings after;
+        QVERIFY(run(project, recorder, {0}, testOptions(), &after));
+
+        QCOMPARE(recorder.transcript,
+                 (QStringList{"status: The former translations are merged with the current template",
+                              "log: Merging with French template", "log: ",
+                              "status: Merging with template was successful"}));
+        const QString t = project.translation(QStringLiteral("fr"));
+        const QByteArray merged = readBytes(t);
+        QVERIFY(merged.contains("\"Project-Id-Version: Demo 2.0\\n\""));
+        QVERIFY(merged.contains("\"Language: fr\\n\""));
+        QVERIFY(merged.contains("\"X-Generator: lexmint-test 1.2.3\\n\""));
+        QVERIFY(merged.contains("msgid \"Save as...\""));
+        QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"), {"--check", "-o", "/dev/null", t}), 0);
+        // Nothing is translated yet.
+        QVERIFY(after.languages.at(0).incomplete());
+        const QByteArray ini = readBytes(project.beside(QStringLiteral("fr"), ".ini"));
+        QVERIFY(ini.contains("[Lexfuse]"));
+        QVERIFY(ini.contains("createbackup=1"));
+        QVERIFY(ini.contains("MergeAutoComments=0"));
+        QVERIFY(!QFile::exists(project.beside(QStringLiteral("fr"), ".pox")));
+    }
+
+    void threeOfFiveLanguages()
+    {
+        Project project({"bg", "de", "fr", "it", "nl"});
+        Recorder recorder;
+        writeBytes(project.translation(QStringLiteral("fr")), fixture(QStringLiteral("translated.po")));
+        ProjectSettings after;
+        QVERIFY(run(project, recorder, {4, 0, 2}, testOptions(), &after));
+
+        QCOMPARE(recorder.only(QStringLiteral("log")),
+                 (QStringList{"Merging with Bulgarian template", "", "Merging with French template", "",
+                              "Merging with Dutch template", ""}));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("3 translations were successfully merged with template"));
+        for (const char *code : {"bg", "fr", "nl"})
+            QVERIFY2(QFile::exists(project.translation(QLatin1String(code))), code);
+        for (const char *code : {"de", "it"})
+            QVERIFY2(!QFileInfo::exists(project.subdirectory(QLatin1String(code))), code);
+        // The complete translation is marked complete, the fresh ones incomplete.
+        QVERIFY(after.languages.at(0).incomplete());
+        QVERIFY(!after.languages.at(2).incomplete());
+        QVERIFY(after.languages.at(4).incomplete());
+        QVERIFY(readBytes(project.translation(QStringLiteral("fr"))).contains("msgstr \"Schließen\""));
+    }
+
+    void backupGenerations_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::newRow("with backup") << int(LanguageEntry::CreateBackup);
+        QTest::newRow("without backup") << 0;
+    }
+    void backupGenerations()
+    {
+        QFETCH(int, options);
+        const bool backup = options & LanguageEntry::CreateBackup;
+        Project project({QStringLiteral("de")}, options);
+        const QString t = project.translation(QStringLiteral("de"));
+        const QString b = project.beside(QStringLiteral("de"), ".~po");
+        writeBytes(t, fixture(QStringLiteral("translated.po")));
+        writeBytes(b, "an old backup\n");
+
+        Recorder first;
+        QVERIFY(run(project, first, {0}));
+        const QByteArray afterFirst = readBytes(t);
+        QCOMPARE(readBytes(b), backup ? fixture(QStringLiteral("translated.po")) : QByteArray("<missing>"));
+
+        Recorder second;
+        QVERIFY(run(project, second, {0}));
+        QCOMPARE(readBytes(b), backup ? afterFirst : QByteArray("<missing>"));
+        const QStringList expected = backup ? QStringList{"default.ini", "default.po", "default.~po"}
+                                            : QStringList{"default.ini", "default.po"};
+        QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), expected);
+    }
+
+    void syntaxErrorStopsTheLoop()
+    {
+        Project project({"de", "fr", "it"}, LanguageEntry::CreateBackup);
+        const QString fr = project.translation(QStringLiteral("fr"));
+        writeBytes(project.translation(QStringLiteral("de")), fixture(QStringLiteral("translated.po")));
+        writeBytes(fr, fixture(QStringLiteral("broken.po")));
+        writeBytes(project.beside(QStringLiteral("fr"), ".~po"), "previous backup\n");
+        writeBytes(project.beside(QStringLiteral("fr"), ".ini"), "[Lexfuse]\r\ncreatebackup=0\r\nTemplate=x.po\r\n");
+        const QStringList before = filesIn(project.subdirectory(QStringLiteral("fr")));
+
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0, 1, 2}));
+
+        QCOMPARE(recorder.only(QStringLiteral("error")),
+                 QStringList{QStringLiteral("Error in line 8 of file \"%1\"").arg(native(fr))});
+        QCOMPARE(recorder.only(QStringLiteral("log")),
+                 (QStringList{"Merging with German template", "", "Merging with French template", ""}));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
+        QCOMPARE(readBytes(fr), fixture(QStringLiteral("broken.po")));
+        QCOMPARE(readBytes(project.beside(QStringLiteral("fr"), ".~po")), QByteArray("previous backup\n"));
+        QCOMPARE(readBytes(project.beside(QStringLiteral("fr"), ".ini")),
+                 QByteArray("[Lexfuse]\r\ncreatebackup=0\r\nTemplate=x.po\r\n"));
+        QCOMPARE(filesIn(project.subdirectory(QStringLiteral("fr"))), before);
+        QVERIFY(!QFileInfo::exists(project.subdirectory(QStringLiteral("it"))));
+    }
+
+    void missingTemplate_data()
+    {
+        QTest::addColumn<bool>("translationExists");
+        QTest::newRow("first translation") << false;
+        QTest::newRow("existing translation") << true;
+    }
+    void missingTemplate()
+    {
+        QFETCH(bool, translationExists);
+        Project project({"de", "fr"});
+        QFile::remove(project.templateFile());
+        const QString t = project.translation(QStringLiteral("de"));
+        if (translationExists)
+            writeBytes(t, fixture(QStringLiteral("translated.po")));
+
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0, 1}));
+
+        const QStringList errors = recorder.only(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(native(project.templateFile())), qPrintable(errors.first()));
+        if (translationExists) {
+            QCOMPARE(readBytes(t), fixture(QStringLiteral("translated.po")));
+            QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), QStringList{"default.po"});
+        } else {
+            QCOMPARE(errors.first(), QStringLiteral("File not found: \"%1\"").arg(native(project.templateFile())));
+            QVERIFY(!QFileInfo::exists(t));
+            QVERIFY(recorder.only(QStringLiteral("log")).isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(project.subdirectory(QStringLiteral("fr"))));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
+    }
+
+    // Whatever rename fails, the translation keeps its name and its old content, and the
+    // merge settings file is not written.
+    void failedRenameKeepsTheTranslation_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("backup: directory at the backup's name")
+            << int(LanguageEntry::CreateBackup) << "directory" << "Cannot rename %T to %B";
+        QTest::newRow("no backup: directory at the backup's name") << 0 << "directory" << "Cannot delete %B";
+        QTest::newRow("backup: result cannot take the translation's name")
+            << int(LanguageEntry::CreateBackup) << "rename" << "Cannot rename %R to %T";
+        QTest::newRow("no backup: result cannot take the translation's name") << 0 << "rename"
+                                                                              << "Cannot rename %R to %T";
+    }
+    void failedRenameKeepsTheTranslation()
+    {
+        QFETCH(int, options);
+        QFETCH(QString, blocker);
+        QFETCH(QString, error);
+        Project project({QStringLiteral("de")}, options);
+        const QString t = project.translation(QStringLiteral("de"));
+        const QString b = project.beside(QStringLiteral("de"), ".~po");
+        const QString r = project.beside(QStringLiteral("de"), ".pox");
+        const QString s = project.beside(QStringLiteral("de"), ".ini");
+        writeBytes(t, fixture(QStringLiteral("translated.po")));
+        writeBytes(s, "[Lexfuse]\r\ncreatebackup=0\r\n");
+
+        MergeRunOptions runOptions = testOptions();
+        QStringList removed;
+        const MergeFileOps system = MergeFileOps::system();
+        runOptions.fileOps.remove = [&](const QString &file) {
+            removed << file;
+            return system.remove(file);
+        };
+        if (blocker == QLatin1String("directory"))
+            writeBytes(b + QStringLiteral("/inside"), "a folder in the way\n");
+        else
+            runOptions.fileOps.rename = [&](const QString &from, const QString &to) {
+                return from == r && to == t ? false : system.rename(from, to);
+            };
+
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0}, runOptions));
+
+        error.replace(QLatin1String("%T"), native(t)).replace(QLatin1String("%B"), native(b)).replace(
+            QLatin1String("%R"), native(r));
+        QCOMPARE(recorder.only(QStringLiteral("error")), QStringList{error});
+        QCOMPARE(readBytes(t), fixture(QStringLiteral("translated.po")));
+        QVERIFY(!removed.contains(t));
+        QCOMPARE(readBytes(s), QByteArray("[Lexfuse]\r\ncreatebackup=0\r\n"));
+        if (blocker == QLatin1String("directory"))
+            QCOMPARE(readBytes(b + QStringLiteral("/inside")), QByteArray("a folder in the way\n"));
+        else
+            QVERIFY(!QFileInfo::exists(b));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
+    }
+
+    // Editing after merging: each translation goes to the PO editor in turn, the next
+    // merge waits until that editor has ended, and the translation is tested again
+    // afterwards.
+    void editAfterMergingWaitsForTheEditor()
+    {
+        const FakeDesktop desktop;
+        const QString journal = desktop.path(QStringLiteral("journal"));
+        const QString editor = desktop.writeScript(
+            QStringLiteral("po-editor.sh"),
+            QStringLiteral("printf 'start %s\\n' \"$1\" >> '%1'\n"
+                           "sleep 0.3\n"
+                           "cp '%2' \"$1\"\n"
+                           "printf 'end %s\\n' \"$1\" >> '%1'\n")
+                .arg(journal, DataDir + QStringLiteral("translated.po")));
+        desktop.installApplication(QStringLiteral("lexmint-test-po-editor.desktop"), editor + QStringLiteral(" %f"),
+                                   {QStringLiteral("text/x-gettext-translation"), QStringLiteral("text/plain")});
+
+        Project project({"de", "fr"});
+        const QString de = project.translation(QStringLiteral("de"));
+        const QString fr = project.translation(QStringLiteral("fr"));
+        MergeRunOptions options = testOptions();
+        options.editAfterMerge = true;
+        QStringList marks;
+        MergeAction *action = nullptr;
+        options.languageChanged = [&](int index) {
+            marks << QStringLiteral("%1 %2 after [%3]")
+                         .arg(index)
+                         .arg(action->settings().languages.at(index).incomplete() ? "incomplete" : "complete")
+                         .arg(QString::fromUtf8(readBytes(journal)).trimmed().replace(QLatin1Char('\n'), "|"));
+        };
+        Recorder recorder;
+        MergeAction merge(project.dir, project.settings, project.languages, recorder, options);
+        action = &merge;
+        QVERIFY(merge.run({0, 1}));
+
+        const QString missing = QStringLiteral("<missing>");
+        QCOMPARE(marks, (QStringList{
+                            QStringLiteral("0 incomplete after [%1]").arg(missing),
+                            QStringLiteral("0 complete after [start %1|end %1]").arg(de),
+                            QStringLiteral("1 incomplete after [start %1|end %1]").arg(de),
+                            QStringLiteral("1 complete after [start %1|end %1|start %2|end %2]").arg(de, fr),
+                        }));
+        QVERIFY(!merge.settings().languages.at(0).incomplete());
+        QVERIFY(!merge.settings().languages.at(1).incomplete());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMergeAction)
+#include "tst_mergeaction.moc"
