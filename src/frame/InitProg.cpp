@@ -8,12 +8,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace lexmint {
@@ -71,6 +74,20 @@ QString firstSystemUiLanguage()
     return first;
 }
 
+// The toolkit's own texts (the buttons of message boxes, the file dialogs) follow the
+// language of the suite's catalogues, from the toolkit's translations where they are
+// installed; a language that has no catalogue of ours leaves them English as well.
+void useToolkitLanguage(const QString &language)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || language.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>(app);
+    if (translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(translator.release());
+}
+
 // The one place where the start-up values reach the user-interface translation runtime:
 // the text domains for resource strings are registered and, when a language was chosen,
 // the runtime is switched to it. A language it cannot serve leaves the texts English.
@@ -80,6 +97,7 @@ void handOverToTranslationRuntime(const QStringList &textDomains, const QString 
         registerResourceDomain(domain);
     if (language)
         useLanguage(*language);
+    useToolkitLanguage(currentLanguage());
 }
 
 std::optional<StartupValues> &publishedValues()
@@ -260,11 +278,13 @@ const StartupValues &InitPaths(const QString &settingsFolder, const QString &cfg
     return publish(std::move(values));
 }
 
-const StartupValues &InitTranslationDomains(const QStringList &textDomains)
+const StartupValues &InitTranslationDomains(const QStringList &textDomains, const QStringList &arguments)
 {
     StartupValues values;
     splitProgramLocation(QCoreApplication::applicationFilePath(), values.PrgPath, values.PrgName);
-    handOverToTranslationRuntime(textDomains, nullptr);
+    // Only the language is taken from the options; the configuration file is not read.
+    values.LangCode = parseStartupOptions(arguments, values.PrgPath, processEnvironment).lang;
+    handOverToTranslationRuntime(textDomains, values.LangCode.isEmpty() ? nullptr : &values.LangCode);
     return publish(std::move(values));
 }
 
