@@ -3,6 +3,7 @@
 #include "frame/ConfigLanguage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Text.h"
 #include "uitranslate/UiTranslator.h"
 
@@ -66,9 +67,9 @@ QString processEnvironment(const QString &name)
 
 QString firstSystemUiLanguage()
 {
-    const QStringList languages = QLocale::system().uiLanguages();
+    const QStringList languages = systemUiLanguages();
     const QString first = languages.isEmpty() ? QString() : languages.first();
-    // The "C" locale of a bare environment is English.
+    // The "C" locale of a bare environment, or one that asks for untranslated text, is English.
     if (first.isEmpty() || first == u"C" || first == u"POSIX")
         return QStringLiteral("en-US");
     return first;

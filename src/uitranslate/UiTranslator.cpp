@@ -2,13 +2,13 @@
 
 #include "platform/Paths.h"
 #include "platform/ProgramFile.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Text.h"
 #include "uitranslate/EmbeddedFiles.h"
 #include "uitranslate/PatchCode.h"
 #include "uitranslate/UiText.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -173,7 +173,7 @@ static UiTranslator &processTranslator()
     // the translator as far as it has got instead of choosing again.
     static std::atomic_flag languageChosen;
     if (!languageChosen.test_and_set()) {
-        const QStringList systemLanguages = QLocale::system().uiLanguages();
+        const QStringList systemLanguages = systemUiLanguages();
         for (const QString &code : systemLanguages)
             if (translator.useLanguage(code))
                 break;

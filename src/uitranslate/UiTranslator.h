@@ -85,8 +85,9 @@ private:
 
 // The runtime of this process: one translator for the running executable, read by every
 // lookup (_(), dgettext()). Until the start-up code chooses a language it speaks the
-// system's user-interface language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG here), so a
-// program that never chooses one, such as lexkit, follows the user's locale.
+// system's user-interface language (platform/SystemLanguage.h: LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG here; English under LC_ALL=C), so a program that never chooses one,
+// such as lexkit, follows the user's locale.
 void registerResourceDomain(const QString &name);
 bool useLanguage(const QString &langCode);
 QString currentLanguage();

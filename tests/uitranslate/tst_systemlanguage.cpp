@@ -60,6 +60,9 @@ private slots:
         QTest::newRow("with the application object") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{"--app"}
                                                      << German;
         QTest::newRow("C locale") << QStringList{"LC_ALL=C.UTF-8"} << QStringList{} << English;
+        QTest::newRow("C locale ignores LANGUAGE") << QStringList{"LC_ALL=C.UTF-8", "LANGUAGE=de"} << QStringList{}
+                                                   << English;
+        QTest::newRow("no locale ignores LANGUAGE") << QStringList{"LANGUAGE=de"} << QStringList{} << English;
         QTest::newRow("language without catalogues") << QStringList{"LANG=fr_FR.UTF-8"} << QStringList{} << English;
         QTest::newRow("chosen language wins") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{"--lang=fr"}
                                               << English;
