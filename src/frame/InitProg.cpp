@@ -3,17 +3,21 @@
 #include "frame/ConfigLanguage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Text.h"
 #include "uitranslate/UiTranslator.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace lexmint {
@@ -63,12 +67,26 @@ QString processEnvironment(const QString &name)
 
 QString firstSystemUiLanguage()
 {
-    const QStringList languages = QLocale::system().uiLanguages();
+    const QStringList languages = systemUiLanguages();
     const QString first = languages.isEmpty() ? QString() : languages.first();
-    // The "C" locale of a bare environment is English.
+    // The "C" locale of a bare environment, or one that asks for untranslated text, is English.
     if (first.isEmpty() || first == u"C" || first == u"POSIX")
         return QStringLiteral("en-US");
     return first;
+}
+
+// The toolkit's own texts (the buttons of message boxes, the file dialogs) follow the
+// language of the suite's catalogues, from the toolkit's translations where they are
+// installed; a language that has no catalogue of ours leaves them English as well.
+void useToolkitLanguage(const QString &language)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || language.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>(app);
+    if (translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(translator.release());
 }
 
 // The one place where the start-up values reach the user-interface translation runtime:
@@ -80,6 +98,7 @@ void handOverToTranslationRuntime(const QStringList &textDomains, const QString 
         registerResourceDomain(domain);
     if (language)
         useLanguage(*language);
+    useToolkitLanguage(currentLanguage());
 }
 
 std::optional<StartupValues> &publishedValues()
@@ -260,11 +279,13 @@ const StartupValues &InitPaths(const QString &settingsFolder, const QString &cfg
     return publish(std::move(values));
 }
 
-const StartupValues &InitTranslationDomains(const QStringList &textDomains)
+const StartupValues &InitTranslationDomains(const QStringList &textDomains, const QStringList &arguments)
 {
     StartupValues values;
     splitProgramLocation(QCoreApplication::applicationFilePath(), values.PrgPath, values.PrgName);
-    handOverToTranslationRuntime(textDomains, nullptr);
+    // Only the language is taken from the options; the configuration file is not read.
+    values.LangCode = parseStartupOptions(arguments, values.PrgPath, processEnvironment).lang;
+    handOverToTranslationRuntime(textDomains, values.LangCode.isEmpty() ? nullptr : &values.LangCode);
     return publish(std::move(values));
 }
 

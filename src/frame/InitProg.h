@@ -81,9 +81,12 @@ const StartupValues &InitPaths(const QString &settingsFolder, const QString &cfg
                                const QStringList &textDomains,
                                LanguageForm form = LanguageForm::FullLocale);
 
-// The start sequence of Lexfuse: only the text domains are registered; no configuration
-// file and no language choice, so the runtime keeps its own default language.
-const StartupValues &InitTranslationDomains(const QStringList &textDomains);
+// The start sequence of Lexfuse: the text domains are registered, and the language of a
+// "lang" option among arguments (the command line without the program: "-lang:de",
+// "-l:de", "--lang:de") is chosen. There is no configuration file; without the option
+// the runtime keeps its own default, the system's language. LangCode holds the option's
+// value, or stays empty.
+const StartupValues &InitTranslationDomains(const QStringList &textDomains, const QStringList &arguments = {});
 
 // The published start-up values. Before InitPaths (or InitTranslationDomains) has run,
 // only PrgPath and PrgName are filled.

@@ -1,5 +1,6 @@
 #include "mergetool/MergeMain.h"
 
+#include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
@@ -450,6 +451,12 @@ void TfrmMerge::btnHelpClick()
 void TfrmMerge::btnManualClick()
 {
     OpenManual();
+}
+
+std::unique_ptr<TfrmMerge> StartMergeTool(const QStringList &arguments)
+{
+    InitTranslationDomains({QStringLiteral("delphi10"), QStringLiteral("units")}, arguments);
+    return std::make_unique<TfrmMerge>(arguments);
 }
 
 } // namespace lexmint

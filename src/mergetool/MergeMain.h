@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -89,5 +91,11 @@ private:
     bool m_showSeen = false;
     bool m_prepared = false;
 };
+
+// Lexfuse's start: the resource-string domains and the language of the command line
+// ("-lang:de"; without it the system's), then the window, whose texts are therefore looked
+// up in that language. arguments: the command line without the program. Runs once per
+// process.
+std::unique_ptr<TfrmMerge> StartMergeTool(const QStringList &arguments);
 
 } // namespace lexmint

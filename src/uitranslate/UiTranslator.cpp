@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/ProgramFile.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Text.h"
 #include "uitranslate/EmbeddedFiles.h"
 #include "uitranslate/PatchCode.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <atomic>
 
 namespace lexmint {
 
@@ -158,12 +161,23 @@ QString UiTranslator::translate(const QString &english) const
     return t;
 }
 
-// The process's runtime. It is created on first use (a lookup may come before the
-// start-up code has chosen a language; it then finds no catalogue) and changed only by
-// the start-up calls below; lookups only read it.
+// The process's runtime. It is created on first use and speaks the user's language from
+// then on: the first of the system's user-interface languages it has catalogues for (the
+// texts stay English when there is none). Only the start-up calls below change it;
+// lookups only read it.
 static UiTranslator &processTranslator()
 {
     static UiTranslator translator(runningExecutablePath(), embeddedTableOffset());
+    // Loading a catalogue can look a text up itself (the message about a damaged one),
+    // which comes back here: the flag is set before the load, so that such a lookup uses
+    // the translator as far as it has got instead of choosing again.
+    static std::atomic_flag languageChosen;
+    if (!languageChosen.test_and_set()) {
+        const QStringList systemLanguages = systemUiLanguages();
+        for (const QString &code : systemLanguages)
+            if (translator.useLanguage(code))
+                break;
+    }
     return translator;
 }
 

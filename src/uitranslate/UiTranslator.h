@@ -83,8 +83,11 @@ private:
     std::unique_ptr<EmbeddedFileTable> m_embedded;
 };
 
-// The runtime of this process: one translator for the running executable, set up by
-// the start-up code and read by every lookup (_(), dgettext()).
+// The runtime of this process: one translator for the running executable, read by every
+// lookup (_(), dgettext()). Until the start-up code chooses a language it speaks the
+// system's user-interface language (platform/SystemLanguage.h: LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG here; English under LC_ALL=C), so a program that never chooses one,
+// such as lexkit, follows the user's locale.
 void registerResourceDomain(const QString &name);
 bool useLanguage(const QString &langCode);
 QString currentLanguage();

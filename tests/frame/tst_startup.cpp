@@ -179,6 +179,8 @@ private slots:
         const QByteArray es = "[Language]\r\nLangID=es\r\n";
         QTest::newRow("option") << QStringList{"-l:fr"} << es << "de-DE" << false << "fr";
         QTest::newRow("option, two-letter") << QStringList{"-l:fr"} << es << "de-DE" << true << "fr";
+        QTest::newRow("option, two hyphens") << QStringList{"--lang:fr"} << es << "de-DE" << false << "fr";
+        QTest::newRow("slash begins a path, no option") << QStringList{"/lang:fr"} << es << "de-DE" << false << "es";
         QTest::newRow("full option value") << QStringList{"-lang:pt-BR"} << QByteArray() << "de-DE" << false << "pt-BR";
         QTest::newRow("option cut to two letters") << QStringList{"-lang:pt-BR"} << QByteArray() << "de-DE" << true << "pt";
         QTest::newRow("empty option value") << QStringList{"-lang:"} << es << "de-DE" << false << "es";

@@ -1,0 +1,124 @@
+// Lexfuse started with the language switch speaks German: the window is created through
+// the program's own start-up, and its texts and messages are those of the German
+// translation that the build compiled into the locale folder beside this test.
+
+#include "catalog/PoEntryList.h"
+#include "frame/InitProg.h"
+#include "mergetool/MergeMain.h"
+#include "uitranslate/UiTranslator.h"
+
+#include "MessageBoxDriver.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lexmint;
+
+namespace {
+
+QString shownText(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    return {};
+}
+
+} // namespace
+
+class TestFrmMergeGerman : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_translation;
+    TPoEntryList m_german;
+    std::unique_ptr<TfrmMerge> m_frm;
+
+    // The German text for an English one, as the translation in the repository has it.
+    QString german(const char *english) const
+    {
+        const TPoEntry *entry = m_german.FindEntry(QString::fromUtf8(english));
+        return entry ? entry->MsgStr : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(m_german.LoadFromFile(QStringLiteral(LEXMINT_PO_DIR "/de/default.po")), 0);
+        QVERIFY(m_dir.isValid());
+        m_translation = m_dir.filePath(QStringLiteral("de.po"));
+        QFile f(m_translation);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("msgid \"\"\nmsgstr \"Project-Id-Version: Demo\\n\"\n\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n");
+        f.close();
+
+        m_frm = StartMergeTool({QStringLiteral("-lang:de"), QStringLiteral("-noedit"), m_translation});
+        m_frm->show();
+        QVERIFY(QTest::qWaitFor([&] { return m_frm->isPrepared(); }, 5000));
+    }
+
+    void languageSwitchIsNoFileAndNoNoedit()
+    {
+        QCOMPARE(startupValues().LangCode, QStringLiteral("de"));
+        QCOMPARE(currentLanguage(), QStringLiteral("de"));
+        QCOMPARE(m_frm->EditTranslation->text(), QDir::toNativeSeparators(m_translation));
+        QVERIFY(m_frm->noedit);
+    }
+
+    void controlsSpeakGerman_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("btnMerge") << "btnMerge" << "Merge";
+        QTest::newRow("btnClose") << "btnClose" << "Close";
+        QTest::newRow("translation label") << "EditTranslationLabel" << "Translation file:";
+        QTest::newRow("template label") << "EditTemplateLabel" << "Translation template:";
+        QTest::newRow("gbEncoding") << "gbEncoding" << "Encoding of template";
+        QTest::newRow("rbUtf") << "rbUtf" << "UTF-8 (default)";
+        QTest::newRow("cbMergeSimilar") << "cbMergeSimilar" << "Accept similar strings and mark as Fuzzy";
+        QTest::newRow("cbCreateBackup") << "cbCreateBackup" << "Create backup file of old translation (recommended)";
+    }
+    void controlsSpeakGerman()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, english);
+        const auto *w = m_frm->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        const QString expected = german(english.toUtf8().constData());
+        QVERIFY2(!expected.isEmpty() && expected != english, qPrintable(english));
+        QCOMPARE(shownText(w), expected);
+    }
+
+    void captionAndHints()
+    {
+        QCOMPARE(m_frm->windowTitle(),
+                 german("Merge translation with new translation template") + QStringLiteral(" (Lexfuse)"));
+        QCOMPARE(m_frm->udSimLength->toolTip(), german("Similarity measure"));
+        QCOMPARE(m_frm->btnHelp->toolTip(), german("Show program help"));
+    }
+
+    void missingTemplateIsReportedInGerman()
+    {
+        m_frm->EditTemplate->setText(m_dir.filePath(QStringLiteral("missing.pot")));
+        MessageBoxDriver driver([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+        m_frm->btnMerge->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.text(), german("The specified template file does not exist."));
+        QCOMPARE(driver.title(), german("Error"));
+        QVERIFY(m_frm->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmMergeGerman)
+#include "tst_frmmerge_german.moc"
