@@ -217,7 +217,7 @@ void TAssembleEngine::Execute()
         places.push_back(at + patchcode.size());
     }
     if (places.empty())
-        throw Exception(fmt(_("Patch code \"%s\" was not found in .exe file.\r\nAre you sure the .exe file has been compiled with the correct libraries?"),
+        throw Exception(fmt(withCrLf(_("Patch code \"%s\" was not found in .exe file.\nAre you sure the .exe file has been compiled with the correct libraries?")),
                             {QString::fromLatin1(patchcode)}));
 
     std::vector<qint64> patched;

@@ -135,7 +135,7 @@ TPoEntry *TPoParser::AddLine(QStringView rawLine)
 
 void TPoParser::rejectLine(const Exception &error)
 {
-    throw EPoParseError(fmt(_("Exception %s in line %d:\r\n%s"), {error.className(), m_lineNumber, error.message()}),
+    throw EPoParseError(fmt(withCrLf(_("Exception %s in line %d:\n%s")), {error.className(), m_lineNumber, error.message()}),
                         m_lineNumber, error.message());
 }
 

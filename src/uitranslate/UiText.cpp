@@ -22,4 +22,12 @@ QString dgettext(const char *domain, const char *english)
     return t.isNull() ? text : t;
 }
 
+QString withCrLf(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return result;
+}
+
 } // namespace lexmint

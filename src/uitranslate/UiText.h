@@ -18,4 +18,9 @@ QString _(const char *english);
 QString _(const QString &english);
 QString dgettext(const char *domain, const char *english);
 
+// A message whose line breaks are a carriage return and a line feed. The catalogues hold
+// it with plain line feeds (their reader takes "\r" for the letter r), so it is looked up
+// in that form and gets its carriage returns back afterwards.
+QString withCrLf(const QString &text);
+
 } // namespace lexmint

@@ -56,12 +56,6 @@ bool renameOver(const QString &from, const QString &to)
     return !ec;
 }
 
-// Messages use the platform's line break.
-QString withLineFeeds(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 } // namespace
 
 QString CopySummaryText(const CopyCounts &counts)
@@ -200,7 +194,8 @@ bool CompileAction::compile(const QString &translation, const QString &moFile)
     }
     if (result > 0) {
         m_reporter.showError(
-            withLineFeeds(fmt(_("Compiling to MO file failed:\r\n\"%s\" reports exitcode %u"), {ToolName, result})));
+            // The message uses the platform's line break.
+            fmt(_("Compiling to MO file failed:\n\"%s\" reports exitcode %u"), {ToolName, result}));
         return failed();
     }
     if (!QFileInfo(output).isFile() || !renameOver(output, moFile)) {

@@ -118,6 +118,21 @@ private slots:
         QCOMPARE(driver.title(), german("Error"));
         QVERIFY(m_frm->isVisible());
     }
+
+    // The catalogue keeps this message with a plain line feed; the carriage return the
+    // message carries must not make it miss its translation.
+    void messageWithCrLfIsTranslated()
+    {
+        const QString broken = m_dir.filePath(QStringLiteral("broken.po"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("msgid \"a\"\nmsgstr \"b\"\nhello\n");
+        f.close();
+        TPoEntryList list;
+        QCOMPARE(list.LoadFromFile(broken), 3);
+        QVERIFY2(list.LoadError().startsWith(QStringLiteral("Ausnahme Exception in Zeile 3:\r\n")),
+                 qPrintable(list.LoadError()));
+    }
 };
 
 QTEST_MAIN(TestFrmMergeGerman)
