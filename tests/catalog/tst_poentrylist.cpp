@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace lexmint;
 
 namespace {
@@ -413,6 +415,23 @@ private slots:
         QFile f(existing);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("msgid \"a\"\r\nmsgstr \"b\"\r\n\r\n"));
+    }
+
+    // A save writes a new file and renames it over the old one: whoever still holds the
+    // old file (here a second hard link) keeps its complete old content.
+    void saveReplacesByRename()
+    {
+        QTemporaryDir dir;
+        const QString target = writeFile(dir, "ignore.po", "msgid \"old\"\nmsgstr \"\"\n");
+        const QString held = dir.filePath(QStringLiteral("held.po"));
+        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(held).constData()) == 0);
+        TPoEntryList list;
+        add(list, QStringLiteral("a"), QStringLiteral("b"));
+        list.SaveToFile(target, true);
+        QFile old(held);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("msgid \"old\"\nmsgstr \"\"\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"held.po", "ignore.po"}));
     }
 
     // A real-world catalogue survives load and save: GNU gettext accepts the result and

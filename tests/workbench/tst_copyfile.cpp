@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace lexmint;
 
 namespace {
@@ -137,6 +139,7 @@ private slots:
         QTest::newRow("parent folder") << "sub/../sub/de.po";
         QTest::newRow("link to the file") << "alias.po";
         QTest::newRow("through a linked folder") << "linked/de.po";
+        QTest::newRow("hard link") << "hard.po";
     }
     void sameFileIsLeftAlone()
     {
@@ -147,6 +150,8 @@ private slots:
         writeFile(file, pattern(5000), 0640);
         QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("alias.po"))));
         QVERIFY(QFile::link(QStringLiteral("sub"), dir.filePath(QStringLiteral("linked"))));
+        const QByteArray hard = QFile::encodeName(dir.filePath(QStringLiteral("hard.po")));
+        QVERIFY(::link(QFile::encodeName(file).constData(), hard.constData()) == 0);
 
         CopyFileKeepTimes(file, dir.filePath(otherName), SourceAttributes, 7);
         CopyFileKeepTimes(dir.filePath(otherName), file, 0600, 7);
@@ -212,6 +217,23 @@ private slots:
         CopyFileKeepTimes(source, link);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(real), QByteArray("new content"));
+    }
+
+    // The target is written as a new file and renamed over the old one: a second hard
+    // link to the old target keeps the old content.
+    void targetIsReplacedByANewFile()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("a.mo"));
+        const QString target = dir.filePath(QStringLiteral("b.mo"));
+        const QString held = dir.filePath(QStringLiteral("held.mo"));
+        writeFile(source, pattern(1000));
+        writeFile(target, "older MO");
+        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(held).constData()) == 0);
+        CopyFileKeepTimes(source, target);
+        QCOMPARE(readFile(target), pattern(1000));
+        QCOMPARE(readFile(held), QByteArray("older MO"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.mo", "b.mo", "held.mo"}));
     }
 
     void readOnlyTargetIsReplaced()
