@@ -8,7 +8,7 @@ namespace lexmint::cli {
 
 struct Command {
     const char *name;
-    const char *summary;
+    QString (*summary)(); // in the user's language
     int (*run)(const QStringList &args);
 };
 

@@ -14,19 +14,19 @@ namespace {
 
 void printHelp()
 {
-    printOut(QStringLiteral("Usage: lexkit embed DIR [--mo RELPATH ...] [--exe NAME ...]"));
+    printOut(_("Usage: lexkit embed DIR [--mo RELPATH ...] [--exe NAME ...]"));
     printOut(QString());
-    printOut(QStringLiteral("Embeds MO catalogues found below DIR (usually in its locale/<lang>/LC_MESSAGES"));
-    printOut(QStringLiteral("folders) into the programs and libraries directly in DIR."));
+    printOut(_("Embeds MO catalogues found below DIR (usually in its locale/<lang>/LC_MESSAGES"));
+    printOut(_("folders) into the programs and libraries directly in DIR."));
     printOut(QString());
-    printOut(QStringLiteral("  --mo RELPATH   embed this catalogue (path relative to DIR); repeatable;"));
-    printOut(QStringLiteral("                 default: every .mo file below DIR"));
-    printOut(QStringLiteral("  --exe NAME     embed into this executable in DIR; repeatable; default: every"));
-    printOut(QStringLiteral("                 .exe, .dll and .so file and every executable file without extension"));
-    printOut(QStringLiteral("  --help         show this text"));
+    printOut(_("  --mo RELPATH   embed this catalogue (path relative to DIR); repeatable;"));
+    printOut(_("                 default: every .mo file below DIR"));
+    printOut(_("  --exe NAME     embed into this executable in DIR; repeatable; default: every"));
+    printOut(_("                 .exe, .dll and .so file and every executable file without extension"));
+    printOut(_("  --help         show this text"));
     printOut(QString());
-    printOut(QStringLiteral("Exit code 0 when every chosen executable was embedded, 1 otherwise, 2 for wrong"));
-    printOut(QStringLiteral("arguments."));
+    printOut(_("Exit code 0 when every chosen executable was embedded, 1 otherwise, 2 for wrong"));
+    printOut(_("arguments."));
 }
 
 // The choices of the command line: the named items, or all offered when none is named.

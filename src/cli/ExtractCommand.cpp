@@ -26,26 +26,26 @@ extern "C" void onInterrupt(int)
 
 void printHelp()
 {
-    printOut(QStringLiteral("Usage: lexkit extract PROJECTDIR [--overwrite] [--mask MASKS] [--recurse | --no-recurse]"));
-    printOut(QStringLiteral("                     [--output DIR]"));
+    printOut(_("Usage: lexkit extract PROJECTDIR [--overwrite] [--mask MASKS] [--recurse | --no-recurse]"));
+    printOut(_("                     [--output DIR]"));
     printOut(QString());
-    printOut(QStringLiteral("Creates the PO templates of a project from its sources (Pascal units, resource"));
-    printOut(QStringLiteral("scripts, and C/C++ files through GNU xgettext), with the settings of the project's"));
-    printOut(QStringLiteral("lexkit.ini; one template per text domain, named after the domain (default.po)."));
+    printOut(_("Creates the PO templates of a project from its sources (Pascal units, resource"));
+    printOut(_("scripts, and C/C++ files through GNU xgettext), with the settings of the project's"));
+    printOut(_("lexkit.ini; one template per text domain, named after the domain (default.po)."));
     printOut(QString());
-    printOut(QStringLiteral("  --overwrite      replace existing templates without asking (otherwise the"));
-    printOut(QStringLiteral("                   project's \"overwrite\" setting decides; without it an existing"));
-    printOut(QStringLiteral("                   template is kept and the run ends with exit code 1)"));
-    printOut(QStringLiteral("  --mask MASKS     scan the files matching these blank-separated masks instead of"));
-    printOut(QStringLiteral("                   the project's choice, e.g. --mask \"*.pas *.inc\""));
-    printOut(QStringLiteral("  --recurse        also scan the subdirectories (--no-recurse: only the project"));
-    printOut(QStringLiteral("                   directory itself)"));
-    printOut(QStringLiteral("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
-    printOut(QStringLiteral("                   directory (the sources are only read)"));
-    printOut(QStringLiteral("  --help           show this text"));
+    printOut(_("  --overwrite      replace existing templates without asking (otherwise the"));
+    printOut(_("                   project's \"overwrite\" setting decides; without it an existing"));
+    printOut(_("                   template is kept and the run ends with exit code 1)"));
+    printOut(_("  --mask MASKS     scan the files matching these blank-separated masks instead of"));
+    printOut(_("                   the project's choice, e.g. --mask \"*.pas *.inc\""));
+    printOut(_("  --recurse        also scan the subdirectories (--no-recurse: only the project"));
+    printOut(_("                   directory itself)"));
+    printOut(_("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
+    printOut(_("                   directory (the sources are only read)"));
+    printOut(_("  --help           show this text"));
     printOut(QString());
-    printOut(QStringLiteral("Exit code 0 when the templates were written, 1 when an overwrite was declined or"));
-    printOut(QStringLiteral("the run was interrupted, 2 on an error."));
+    printOut(_("Exit code 0 when the templates were written, 1 when an overwrite was declined or"));
+    printOut(_("the run was interrupted, 2 on an error."));
 }
 
 class ExtractReporter : public ConsoleReporter {

@@ -2,24 +2,27 @@
 
 #include "cli/CliIo.h"
 #include "cli/Commands.h"
+#include "platform/Format.h"
 #include "platform/HeapTuning.h"
+#include "uitranslate/UiText.h"
 
 #include <QCoreApplication>
 #include <cstring>
 
 using namespace lexmint::cli;
+using lexmint::_;
 
 static void printUsage()
 {
-    printOut(QStringLiteral("Usage: lexkit COMMAND [ARGS...]"));
-    printOut(QStringLiteral("Localise Delphi, Lazarus and C++Builder projects with GNU gettext catalogues."));
+    printOut(_("Usage: lexkit COMMAND [ARGS...]"));
+    printOut(_("Localise Delphi, Lazarus and C++Builder projects with GNU gettext catalogues."));
     printOut(QString());
-    printOut(QStringLiteral("Commands:"));
+    printOut(_("Commands:"));
     for (int i = 0; i < commandCount(); ++i)
         printOut(QStringLiteral("  %1%2").arg(QString::fromLatin1(commands()[i].name), -10)
-                     .arg(QString::fromLatin1(commands()[i].summary)));
+                     .arg(commands()[i].summary()));
     printOut(QString());
-    printOut(QStringLiteral("\"lexkit COMMAND --help\" describes a command's arguments."));
+    printOut(_("\"lexkit COMMAND --help\" describes a command's arguments."));
 }
 
 int main(int argc, char *argv[])
@@ -40,6 +43,6 @@ int main(int argc, char *argv[])
         if (c.run && name == QLatin1String(c.name))
             return c.run(args);
     }
-    printErr(QStringLiteral("lexkit: unknown command \"%1\"; see \"lexkit --help\".").arg(name));
+    printErr(lexmint::fmt(_("lexkit: unknown command \"%s\"; see \"lexkit --help\"."), {name}));
     return 2;
 }
