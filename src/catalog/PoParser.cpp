@@ -9,28 +9,6 @@ namespace lexmint {
 
 namespace {
 
-QStringView trimmedView(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && isTrimmable(s[b]))
-        ++b;
-    while (e > b && isTrimmable(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // A "#," line carries comma-separated flags; only fuzzy is kept.
 bool flagLineHasFuzzy(QStringView line)
 {
@@ -93,7 +71,7 @@ QString UnescapePoString(QStringView s)
             int value = 0;
             bool ok = !digits.isEmpty();
             for (const QChar h : digits) {
-                const int v = hexValue(h);
+                const int v = asciiHexValue(h);
                 ok = ok && v >= 0;
                 value = value * 16 + v;
             }

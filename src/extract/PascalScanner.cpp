@@ -37,18 +37,6 @@ bool isValidIdentifier(QStringView s)
     return true;
 }
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // text has word at pos, ASCII letters compared without case.
 bool hasWordAt(QStringView text, qsizetype pos, QStringView upperWord)
 {
@@ -173,7 +161,7 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             const qsizetype digits = i;
             quint32 code = 0;   // kept to its low 16 bits as it grows
             for (; i < t.size(); ++i) {
-                const int d = hex ? hexValue(t[i]) : (isAsciiDigit(t[i]) ? t[i].unicode() - '0' : -1);
+                const int d = hex ? asciiHexValue(t[i]) : (isAsciiDigit(t[i]) ? t[i].unicode() - '0' : -1);
                 if (d < 0)
                     break;
                 code = (code * (hex ? 16 : 10) + quint32(d)) & 0xFFFF;

@@ -22,15 +22,6 @@ namespace {
 
 const QString Utf8CharsetName = QStringLiteral("UTF-8");
 
-QStringView trimmedView(QStringView s)
-{
-    while (!s.isEmpty() && isTrimmable(s.front()))
-        s = s.mid(1);
-    while (!s.isEmpty() && isTrimmable(s.back()))
-        s.chop(1);
-    return s;
-}
-
 class ResultFile {
 public:
     explicit ResultFile(const QString &fileName) : m_file(fileName)

@@ -2,14 +2,31 @@
 
 namespace lexmint {
 
-QString trimmed(QStringView s)
+QStringView trimmedView(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && isTrimmable(s[b]))
         ++b;
     while (e > b && isTrimmable(s[e - 1]))
         --e;
-    return s.mid(b, e - b).toString();
+    return s.mid(b, e - b);
+}
+
+QString trimmed(QStringView s)
+{
+    return trimmedView(s).toString();
+}
+
+int asciiHexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
 }
 
 QString trimmedLeft(QStringView s)

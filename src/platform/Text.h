@@ -11,6 +11,7 @@ namespace lexmint {
 inline bool isTrimmable(QChar c) { return c.unicode() <= 32; }
 
 QString trimmed(QStringView s);       // codes 0..32 removed at both ends
+QStringView trimmedView(QStringView s); // the same, without a copy
 QString trimmedLeft(QStringView s);
 QString trimmedRight(QStringView s);
 
@@ -20,6 +21,8 @@ inline bool isAsciiLetter(QChar c)
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+// The value of an ASCII hexadecimal digit, or -1.
+int asciiHexValue(QChar c);
 inline QChar asciiUpper(QChar c)
 {
     const char16_t u = c.unicode();
