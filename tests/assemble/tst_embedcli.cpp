@@ -1,3 +1,5 @@
+#include "ProgramRun.h"
+
 #include <QtTest>
 
 namespace {
@@ -5,24 +7,9 @@ namespace {
 const QString English = QStringLiteral("The catalogue travels inside the program\nCancel\n");
 const QString German = QStringLiteral("Der Katalog reist im Programm mit\nAbbrechen\n");
 
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Run run(const QString &program, const QStringList &args, const QString &workingDir = {})
+ProgramRun run(const QString &program, const QStringList &args, const QString &workingDir = {})
 {
-    QProcess p;
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(program, args, {.workDir = workingDir});
 }
 
 bool writeMo(const QString &path, const char *id, const char *str)
@@ -65,7 +52,7 @@ class TestEmbedCli : public QObject {
     }
 
     // The program copied alone into a fresh folder and run there.
-    Run runAlone(const QString &exe, const QStringList &args)
+    ProgramRun runAlone(const QString &exe, const QStringList &args)
     {
         QTemporaryDir elsewhere(m_tmp.filePath(QStringLiteral("alone-XXXXXX")));
         elsewhere.setAutoRemove(false);
@@ -91,7 +78,7 @@ private slots:
         // Before embedding, the program alone has no catalogues.
         QCOMPARE(runAlone(bin + QStringLiteral("prog"), args).out, English);
 
-        const Run embed = run(QStringLiteral(LEXKIT_PATH), {QStringLiteral("embed"), bin});
+        const ProgramRun embed = run(QStringLiteral(LEXKIT_PATH), {QStringLiteral("embed"), bin});
         QCOMPARE(embed.err, QString());
         QCOMPARE(embed.out, QStringLiteral("Embedding translation in prog\n1 files processed\n\n"));
         QCOMPARE(embed.exitCode, 0);
@@ -112,7 +99,7 @@ private slots:
         const QByteArray once = f.readAll();
         f.close();
 
-        const Run again = run(QStringLiteral(LEXKIT_PATH), {QStringLiteral("embed"), bin});
+        const ProgramRun again = run(QStringLiteral(LEXKIT_PATH), {QStringLiteral("embed"), bin});
         QCOMPARE(again.exitCode, 1);
         QCOMPARE(again.out, QStringLiteral("Embedding translation in prog\n"
                                            "  *** Error on embedding translations:\n"
@@ -126,7 +113,7 @@ private slots:
     {
         const QString bin = makeBinFolder(QStringLiteral("chosen"));
         QVERIFY(QFile::copy(bin + QStringLiteral("prog"), bin + QStringLiteral("other.so")));
-        const Run embed = run(QStringLiteral(LEXKIT_PATH),
+        const ProgramRun embed = run(QStringLiteral(LEXKIT_PATH),
                               {QStringLiteral("embed"), bin, QStringLiteral("--mo"), QStringLiteral("locale\\de\\LC_MESSAGES\\dialogs.mo"),
                                QStringLiteral("--exe=prog")});
         QCOMPARE(embed.exitCode, 0);
@@ -160,7 +147,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
         f.close();
-        const Run r = run(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("embed"), bin} + args);
+        const ProgramRun r = run(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("embed"), bin} + args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -170,7 +157,7 @@ private slots:
     void missingFolder()
     {
         const QString folder = m_tmp.filePath(QStringLiteral("no-such-folder"));
-        const Run r = run(QStringLiteral(LEXKIT_PATH), {QStringLiteral("embed"), folder});
+        const ProgramRun r = run(QStringLiteral(LEXKIT_PATH), {QStringLiteral("embed"), folder});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QStringLiteral("Folder for executables not found: %1\n").arg(folder));
     }

@@ -1,33 +1,16 @@
 // lexkit extract end to end: arguments, exit codes, where the templates go.
 
+#include "ProgramRun.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run lexkit(const QStringList &args, const QString &path = QString())
+ProgramRun lexkit(const QStringList &args, const QString &path = QString())
 {
-    QProcess p;
-    if (!path.isNull()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PATH"), path);
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("extract")} + args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("extract")} + args, {.path = path});
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -72,14 +55,14 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const Run r = lexkit(args);
+        const ProgramRun r = lexkit(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
     void help()
     {
-        const Run r = lexkit({QStringLiteral("--help")});
+        const ProgramRun r = lexkit({QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains(QLatin1String("--output DIR")));
     }
@@ -88,7 +71,7 @@ private slots:
     {
         QTemporaryDir dir;
         makeProject(dir.path());
-        const Run r = lexkit({dir.path()});
+        const ProgramRun r = lexkit({dir.path()});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains(QLatin1String("Reading ") + dir.path() + QLatin1String("/main.pas")));
         QVERIFY(r.out.endsWith(QLatin1String("\nTemplate was created\n")));
@@ -105,7 +88,7 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("out"));
         writeFile(out + QStringLiteral("/default.po"), "older template\n");
 
-        Run r = lexkit({dir.path(), QStringLiteral("--output"), out});
+        ProgramRun r = lexkit({dir.path(), QStringLiteral("--output"), out});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.contains(QLatin1String("Overwrite ") + out + QLatin1String("/default.po aborted")),
                  qPrintable(r.out));
@@ -127,7 +110,7 @@ private slots:
         QTemporaryDir dir;
         makeProject(dir.path());
         const QString out = dir.filePath(QStringLiteral("out"));
-        const Run r = lexkit({dir.path(), QStringLiteral("--output"), out, QStringLiteral("--mask"),
+        const ProgramRun r = lexkit({dir.path(), QStringLiteral("--output"), out, QStringLiteral("--mask"),
                               QStringLiteral("*.inc  *.pas"), QStringLiteral("--recurse")});
         QCOMPARE(r.exitCode, 0);
         const QByteArray po = readFile(out + QStringLiteral("/default.po"));
@@ -169,7 +152,7 @@ private slots:
         QTemporaryDir dir, emptyPath;
         makeProject(dir.path(), "[lexkit]\r\nmask=*.pas *.c\r\n");
         writeFile(dir.filePath(QStringLiteral("a.c")), "const char *s = _(\"C text\");\n");
-        const Run r = lexkit({dir.path()}, emptyPath.path());
+        const ProgramRun r = lexkit({dir.path()}, emptyPath.path());
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.contains(QLatin1String("* xgettext not found!")));
         QVERIFY(r.err.contains(QLatin1String("without the strings of the C/C++ files")));
@@ -180,7 +163,7 @@ private slots:
     {
         QTemporaryDir dir;
         makeProject(dir.path(), "[lexmintkit]\r\nnodefault=1\r\n[lexkit]\r\noutput=../escaped\r\nmask=*.pas\r\n");
-        const Run r = lexkit({dir.path()});
+        const ProgramRun r = lexkit({dir.path()});
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(QLatin1String("Invalid text domain name: \"../escaped\"")), qPrintable(r.err));
         QVERIFY(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.po")}).isEmpty());

@@ -1,26 +1,14 @@
+#include "ProgramRun.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run lexkit(const QStringList &args)
+ProgramRun lexkit(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(LEXKIT_PATH), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LEXKIT_PATH), args);
 }
 
 QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
@@ -51,19 +39,19 @@ private slots:
     {
         QTemporaryDir dir;
         const QString in = writeFile(dir, "in.po", goodPo);
-        const Run toStdout = lexkit({QStringLiteral("format"), in});
+        const ProgramRun toStdout = lexkit({QStringLiteral("format"), in});
         QCOMPARE(toStdout.exitCode, 0);
-        QCOMPARE(toStdout.out, goodOut);
+        QCOMPARE(toStdout.outBytes, goodOut);
         QCOMPARE(toStdout.err, QString());
 
         const QString out = dir.filePath(QStringLiteral("out.po"));
-        const Run toFile = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
+        const ProgramRun toFile = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
         QCOMPARE(toFile.exitCode, 0);
-        QCOMPARE(toFile.out, QByteArray());
+        QCOMPARE(toFile.outBytes, QByteArray());
         QCOMPARE(readFile(out), goodOut);
 
         // Formatting in place replaces the file.
-        const Run inPlace = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), in});
+        const ProgramRun inPlace = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), in});
         QCOMPARE(inPlace.exitCode, 0);
         QCOMPARE(readFile(in), goodOut);
     }
@@ -89,7 +77,7 @@ private slots:
         QTemporaryDir dir;
         const QString in = writeFile(dir, "in.po", input);
         const QString out = writeFile(dir, "out.po", "previous contents");
-        const Run r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
+        const ProgramRun r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.err.trimmed(), dir.filePath(message));
         QCOMPARE(readFile(out), QByteArray("previous contents"));
@@ -116,9 +104,9 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, inOutput);
-        const Run r = lexkit(args);
+        const ProgramRun r = lexkit(args);
         QCOMPARE(r.exitCode, exitCode);
-        const QString all = QString::fromUtf8(r.out) + r.err;
+        const QString all = r.out + r.err;
         QVERIFY2(all.contains(inOutput), qPrintable(all));
     }
 
@@ -126,7 +114,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString in = writeFile(dir, "in.po", goodPo);
-        const Run r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), dir.filePath(QStringLiteral("no/dir/out.po"))});
+        const ProgramRun r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), dir.filePath(QStringLiteral("no/dir/out.po"))});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("out.po")), qPrintable(r.err));
     }

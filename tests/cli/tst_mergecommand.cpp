@@ -1,3 +1,5 @@
+#include "ProgramRun.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -5,25 +7,9 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run lexkit(const QStringList &args, const QString &workDir = {})
+ProgramRun lexkit(const QStringList &args, const QString &workDir = {})
 {
-    QProcess p;
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("merge")} + args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("merge")} + args, {.workDir = workDir});
 }
 
 QByteArray readFile(const QString &path)
@@ -93,7 +79,7 @@ private slots:
         Files f;
         if (!settings.isEmpty())
             writeFile(f.ini, settings);
-        const Run r = lexkit(QStringList{QStringLiteral("de.po"), QStringLiteral("default.pot")} + args, f.dir.path());
+        const ProgramRun r = lexkit(QStringList{QStringLiteral("de.po"), QStringLiteral("default.pot")} + args, f.dir.path());
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
         const QString merged = QString::fromUtf8(readFile(f.translation));
@@ -110,7 +96,7 @@ private slots:
     {
         Files f;
         writeFile(f.ini, "[Lexfuse]\r\nLeft=10\r\nTop=20\r\n[Mine]\r\nx=1\r\n");
-        const Run r = lexkit({f.translation, f.templ, QStringLiteral("--similar"), QStringLiteral("--measure"),
+        const ProgramRun r = lexkit({f.translation, f.templ, QStringLiteral("--similar"), QStringLiteral("--measure"),
                               QStringLiteral("7"), QStringLiteral("--codepage"), QStringLiteral("1252"),
                               QStringLiteral("--remember")});
         QCOMPARE(r.exitCode, 0);
@@ -120,7 +106,7 @@ private slots:
                                 "CodePage=1252\r\n[Mine]\r\nx=1\r\n"));
         // The next run finds the template and the options there.
         writeFile(f.translation, OldTranslation);
-        const Run again = lexkit({f.translation});
+        const ProgramRun again = lexkit({f.translation});
         QCOMPARE(again.exitCode, 0);
         QVERIFY(readFile(f.translation).contains("#, fuzzy\r\nmsgid \"Print documents\""));
     }
@@ -162,7 +148,7 @@ private slots:
         Files f(old, templ.isNull() ? QByteArray("x") : templ);
         if (templ.isNull())
             QFile::remove(f.templ);
-        const Run r = lexkit(QStringList{f.translation, f.templ} + args);
+        const ProgramRun r = lexkit(QStringList{f.translation, f.templ} + args);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.err, message.replace(QLatin1String("%1"), f.dir.path()));
         QCOMPARE(readFile(f.translation), old);
@@ -172,7 +158,7 @@ private slots:
 
     void help()
     {
-        const Run r = lexkit({QStringLiteral("--help")});
+        const ProgramRun r = lexkit({QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         for (const char *option : {"--similar", "--measure", "--auto-comments", "--obsolete", "--no-backup", "--codepage",
                                    "--project", "--language", "--remember"})

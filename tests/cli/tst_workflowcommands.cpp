@@ -1,6 +1,8 @@
 // lexkit update and lexkit compile end to end on a project with a blank in its path:
 // arguments, printed log and status, exit codes; lexkit stats --check between them.
 
+#include "ProgramRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,28 +14,9 @@ namespace {
 
 const QString DataDir = QStringLiteral(LEXMINT_TEST_DIR "/../workbench/data/");
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run lexkit(const QStringList &args, const QString &path = QString())
+ProgramRun lexkit(const QStringList &args, const QString &path = QString())
 {
-    QProcess p;
-    if (!path.isNull()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PATH"), path);
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(LEXKIT_PATH), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LEXKIT_PATH), args, {.path = path});
 }
 
 void copyFixture(const QString &name, const QString &to)
@@ -72,7 +55,7 @@ private slots:
     void help()
     {
         QFETCH(QString, command);
-        const Run r = lexkit({command, QStringLiteral("--help")});
+        const ProgramRun r = lexkit({command, QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith(QStringLiteral("Usage: lexkit %1 PROJECTDIR [--lang CODES]").arg(command)));
     }
@@ -94,7 +77,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir tmp;
         args.replaceInStrings(QStringLiteral("PROJECT"), makeProject(tmp));
-        const Run r = lexkit(args);
+        const ProgramRun r = lexkit(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
@@ -107,7 +90,7 @@ private slots:
         const QString fr = dir + QStringLiteral("/languages/fr/default.po");
         copyFixture(QStringLiteral("translated.po"), de);
 
-        Run r = lexkit({QStringLiteral("update"), dir, QStringLiteral("--lang"), QStringLiteral("FR")});
+        ProgramRun r = lexkit({QStringLiteral("update"), dir, QStringLiteral("--lang"), QStringLiteral("FR")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("Merging with French template\n\nMerging with template was successful\n"));
         QVERIFY(QFile::exists(fr));
@@ -166,7 +149,7 @@ private slots:
         const QString dir = makeProject(tmp);
         copyFixture(QStringLiteral("broken.po"), dir + QStringLiteral("/languages/de/default.po"));
         args.replaceInStrings(QStringLiteral("PROJECT"), dir);
-        const Run r = lexkit(args, path);
+        const ProgramRun r = lexkit(args, path);
         QCOMPARE(r.exitCode, 1);
         for (QString e : errors)
             QVERIFY2(r.err.contains(e.replace(QStringLiteral("PROJECT"), dir)), qPrintable(r.err));
