@@ -3,9 +3,12 @@
 # (the core tests also under AddressSanitizer and UndefinedBehaviorSanitizer).
 set -eu
 cd "$(dirname "$0")"
-# The real-world form test compiles a small Free Pascal helper against the Lazarus
-# sources' forms; without these packages it would only skip.
-scripts/ensure-deps.sh fp-compiler fp-units-rtl lazarus-src-2.2
+scripts/ensure-deps.sh
+# The real-world form test compiles a small Free Pascal helper against the forms of the
+# Lazarus sources. Without these packages it skips, so a machine that cannot install
+# them still runs every other test.
+scripts/ensure-deps.sh fp-compiler fp-units-rtl lazarus-src-2.2 ||
+    echo "Free Pascal or the Lazarus sources could not be installed; the real-world form test will skip." >&2
 scripts/build.sh
 cd build
 ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"
