@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Process.h"
+#include "platform/Text.h"
 #include "uitranslate/UiText.h"
 
 #include <QCoreApplication>
@@ -25,17 +26,6 @@ QString decodeToolOutput(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     return CodePageCodec(CP_ANSI).decode(bytes);
-}
-
-QStringList splitLines(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
 }
 
 void processPendingEvents()

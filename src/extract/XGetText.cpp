@@ -57,13 +57,7 @@ QStringList loadTextLines(const QString &fileName)
         text = decodeCodePage(bytes, CP_ANSI);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
+    return splitLines(text);
 }
 
 // The first line of a tool's error output without the tool's name in front of it.

@@ -12,6 +12,17 @@ QStringView trimmedView(QStringView s)
     return s.mid(b, e - b);
 }
 
+QStringList splitLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
 QString trimmed(QStringView s)
 {
     return trimmedView(s).toString();

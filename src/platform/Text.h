@@ -4,6 +4,7 @@
 // so results never depend on the user's locale.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace lexmint {
@@ -12,6 +13,10 @@ inline bool isTrimmable(QChar c) { return c.unicode() <= 32; }
 
 QString trimmed(QStringView s);       // codes 0..32 removed at both ends
 QStringView trimmedView(QStringView s); // the same, without a copy
+
+// The lines of a text ended by LF or CR LF, without their line ends; a final line end
+// makes no empty last line.
+QStringList splitLines(const QString &text);
 QString trimmedLeft(QStringView s);
 QString trimmedRight(QStringView s);
 

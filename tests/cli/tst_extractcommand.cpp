@@ -1,6 +1,7 @@
 // lexkit extract end to end: arguments, exit codes, where the templates go.
 
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,20 +12,6 @@ namespace {
 ProgramRun lexkit(const QStringList &args, const QString &path = QString())
 {
     return runProgram(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("extract")} + args, {.path = path});
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // A project with a unit at the top and an include file in a subfolder.

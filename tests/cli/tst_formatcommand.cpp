@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,12 +19,6 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return path;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 const QByteArray goodPo = "# note\nmsgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"b\"\nmsgstr \"B\"\n\nmsgid \"a\"\nmsgstr \"A\"\n";

@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QProcess>
@@ -10,19 +11,6 @@ namespace {
 ProgramRun lexkit(const QStringList &args, const QString &workDir = {})
 {
     return runProgram(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("merge")} + args, {.workDir = workDir});
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
 }
 
 const QByteArray OldTranslation = "msgid \"\"\nmsgstr \"Project-Id-Version: PACKAGE VERSION\\n\"\n\n"

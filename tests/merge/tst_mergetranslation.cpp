@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "catalog/PoEntry.h"
 #include "catalog/PoEntryList.h"
 #include "merge/MergeTranslation.h"
@@ -20,19 +21,6 @@ const QString Generator = QStringLiteral("lexmint-test 1.2.3");
 QString casesDir()
 {
     return QStringLiteral(LEXMINT_TEST_DIR "/cases");
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
 }
 
 // The options of a case, written as lexkit merge takes them.

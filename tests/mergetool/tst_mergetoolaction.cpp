@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
 #include "platform/Errors.h"
@@ -18,19 +19,6 @@ const QByteArray OldTranslation = "msgid \"\"\nmsgstr \"Project-Id-Version: Demo
                                   "msgid \"Open\"\nmsgstr \"Öffnen\"\n\nmsgid \"Gone\"\nmsgstr \"Weg\"\n";
 const QByteArray Template = "msgid \"\"\nmsgstr \"Project-Id-Version: PACKAGE VERSION\\n\"\n\n"
                             "msgid \"Open\"\nmsgstr \"\"\n\nmsgid \"New\"\nmsgstr \"\"\n";
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-}
 
 // A translation and a template in a folder of their own.
 struct Files {
