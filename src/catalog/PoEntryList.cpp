@@ -10,7 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/SaveFile.h"
 #include <algorithm>
 
 namespace lexmint {
@@ -130,6 +130,8 @@ void TPoEntryList::Clear()
     SoundList.clear();
     m_soundListBuilt = false;
     m_soundEnabled = false;
+    m_emptyKeyCandidates.clear();
+    m_emptyKeyResolved = 0;
     m_emptyKeyFirst = nullptr;
     m_emptyKeyCount = 0;
     m_doubleHashCount = 0;
@@ -149,14 +151,18 @@ void TPoEntryList::invalidateOrder()
     }
 }
 
-// Whether key falls into the group of the empty key. A letter or digit always carries
-// weight; only keys without one are asked of the collator.
-bool TPoEntryList::collatesEmpty(QStringView key) const
+// Which of the candidates added since the last call fall into the group of the empty key.
+void TPoEntryList::resolveEmptyKeys() const
 {
-    for (const QChar c : key)
-        if (isAsciiLetter(c) || isAsciiDigit(c))
-            return false;
-    return key.isEmpty() || collator().compare(key, QStringView()) == 0;
+    for (; m_emptyKeyResolved < m_emptyKeyCandidates.size(); ++m_emptyKeyResolved) {
+        const TPoEntry *e = m_emptyKeyCandidates[m_emptyKeyResolved];
+        const QStringView key = GetSearchKey(e->MsgId);
+        if (key.isEmpty() || collator().compare(key, QStringView()) == 0) {
+            if (!m_emptyKeyFirst)
+                m_emptyKeyFirst = e;
+            ++m_emptyKeyCount;
+        }
+    }
 }
 
 void TPoEntryList::AddEntry(TPoEntry &entry)
@@ -188,11 +194,10 @@ void TPoEntryList::insert(TPoEntry &&entry)
         ++m_doubleHashCount;
     if (stored->MsgId.isEmpty())
         ParseHeaderText(FHeader, stored->MsgStr);
-    if (collatesEmpty(GetSearchKey(stored->MsgId))) {
-        if (!m_emptyKeyFirst)
-            m_emptyKeyFirst = stored;
-        ++m_emptyKeyCount;
-    }
+    // A letter or digit always carries weight.
+    const QStringView key = GetSearchKey(stored->MsgId);
+    if (std::none_of(key.begin(), key.end(), [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); }))
+        m_emptyKeyCandidates.push_back(stored);
     invalidateOrder();
 }
 
@@ -339,6 +344,7 @@ int TPoEntryList::GetTotalEntries() const
 {
     // Only the group of the empty key can begin with the header entry.
     const int total = static_cast<int>(m_pool.size());
+    resolveEmptyKeys();
     if (m_emptyKeyFirst && m_emptyKeyFirst->MsgId.isEmpty())
         return total - m_emptyKeyCount;
     return total;
@@ -479,7 +485,7 @@ void TPoEntryList::SaveToStream(QIODevice &str, bool OrgOrder)
 
 void TPoEntryList::SaveToFile(const QString &filename, bool OrgOrder)
 {
-    QSaveFile file(filename);
+    SaveFile file(filename);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"),
                                 {QDir::toNativeSeparators(filename), file.errorString()}));

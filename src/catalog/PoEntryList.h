@@ -120,7 +120,7 @@ private:
     const KeyOrder &order() const;
     size_t groupEnd(size_t group) const;
     const TPoEntry *firstEntryOf(size_t group) const;
-    bool collatesEmpty(QStringView key) const;
+    void resolveEmptyKeys() const;
     void buildSoundIndex() const;
     void invalidateOrder();
 
@@ -137,8 +137,12 @@ private:
     QString m_collationLocale;
     mutable std::unique_ptr<Collator> m_collator;       // case-sensitive, for the main index
     mutable std::unique_ptr<Collator> m_soundCollator;  // case-insensitive, for the similarity index
-    const TPoEntry *m_emptyKeyFirst = nullptr;    // first entry added with a key collating as ""
-    int m_emptyKeyCount = 0;                      // entries whose key collates as ""
+    // Keys without an ASCII letter or digit may collate as "" (only the collator can
+    // tell); they are asked of it when a count needs them, so that loading never does.
+    std::vector<const TPoEntry *> m_emptyKeyCandidates;   // in the order of adding
+    mutable size_t m_emptyKeyResolved = 0;                // candidates asked so far
+    mutable const TPoEntry *m_emptyKeyFirst = nullptr;    // first entry added with a key collating as ""
+    mutable int m_emptyKeyCount = 0;                      // entries whose key collates as ""
     int m_doubleHashCount = 0;                    // entries whose msgid begins with "##"
 
     int FSimMeasure = 5;

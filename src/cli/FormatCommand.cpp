@@ -5,6 +5,7 @@
 #include "cli/CliIo.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/ProcessEnd.h"
 #include "uitranslate/UiText.h"
 
 #include <QDir>
@@ -75,29 +76,30 @@ int runFormat(const QStringList &args)
     }
 
     try {
-        TPoEntryList list;
-        const int line = list.LoadFromFile(input);
+        auto list = std::make_unique<TPoEntryList>();
+        const int line = list->LoadFromFile(input);
         if (line > 0) {
             // One line for the terminal and for tools that jump to FILE:LINE.
-            QString message = list.LoadError();
+            QString message = list->LoadError();
             message.replace(QLatin1String("\r\n"), QLatin1String(" "));
             printErr(fmt(u"%s:%d: %s", {shownInput, line, message}));
             return 1;
         }
         if (!output.isEmpty()) {
-            list.SaveToFile(output, true);
+            list->SaveToFile(output, true);
         } else {
             QFile out;
             if (!out.open(stdout, QIODevice::WriteOnly)) {
                 printErr(fmt(_("lexkit format: cannot write to standard output. %s"), {out.errorString()}));
                 return 1;
             }
-            list.SaveToStream(out, true);
+            list->SaveToStream(out, true);
             if (!out.flush()) {
                 printErr(fmt(_("lexkit format: cannot write to standard output. %s"), {out.errorString()}));
                 return 1;
             }
         }
+        leaveToProcessEnd(std::move(list));
     } catch (const Exception &e) {
         printErr(fmt(u"%s: %s", {shownInput, e.message()}));
         return 1;

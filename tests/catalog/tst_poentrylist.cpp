@@ -272,6 +272,12 @@ private slots:
         QCOMPARE(list.GetHeader(hiLanguage), QStringLiteral("fr"));
         QCOMPARE(list.TotalEntries(), 3);
         QCOMPARE(list.GroupCount(), 4);
+        // Keys without letters or digits are left to the collator, also after a count.
+        add(list, QStringLiteral("\u0001"));   // ignorable: the header's group
+        QCOMPARE(list.TotalEntries(), 3);
+        add(list, QStringLiteral("..."));
+        QCOMPARE(list.TotalEntries(), 4);
+        QCOMPARE(list.GroupCount(), 5);
 
         // The stored entries are copies.
         first.MsgStr = QStringLiteral("changed");
