@@ -195,8 +195,7 @@ void TPoParser::appendString(QStringView quoted)
 TPoEntry *TPoParser::ReadNextEntry(TextFileReader &tf)
 {
     while (!tf.atEnd()) {
-        QString &line = m_line;
-        tf.readLine(line);
+        const QStringView line = tf.readLineView();
         switch (tf.lineFault()) {
         case TextFileReader::LineFault::None:
             break;
@@ -207,7 +206,7 @@ TPoEntry *TPoParser::ReadNextEntry(TextFileReader &tf)
             ++m_lineNumber;
             rejectLine(EConvertError(fmt(_("Invalid UTF-8 byte sequence: %s"), {line})));
         }
-        QStringView view(line);
+        QStringView view = line;
         if (view.startsWith(QChar(0xFEFF)))
             view = view.mid(1);
         if (TPoEntry *entry = AddLine(view))

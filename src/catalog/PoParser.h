@@ -58,7 +58,6 @@ private:
     bool m_isMsgId = false;   // string lines belong to the msgid; never reset between entries
     TPoEntry m_entry;
     bool m_entryHasData = false;
-    QString m_line;           // ReadNextEntry's line buffer, reused
 };
 
 // The unescaped text of a quoted PO string's contents (without its quotes).

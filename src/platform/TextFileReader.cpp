@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
+#include <string.h>   // memrchr
 
 namespace lexmint {
 
@@ -55,6 +57,9 @@ void TextFileReader::setDevice(QIODevice *device)
     m_deviceDone = false;
     m_fault = LineFault::None;
     m_lineNumber = 0;
+    m_text.resize(0);
+    m_textPos = 0;
+    m_slowUntil = 0;
     m_bufferIsUtf8 = !m_codec;
     if (m_device && !isAsciiCompatible(m_codePage))
         loadWholeDeviceAsUtf8();
@@ -68,6 +73,9 @@ void TextFileReader::close()
     m_pos = 0;
     m_end = -1;
     m_deviceDone = true;
+    m_text.resize(0);
+    m_textPos = 0;
+    m_slowUntil = 0;
 }
 
 // A code page such as UTF-16 cannot be split into lines byte by byte: the whole text is
@@ -124,6 +132,8 @@ bool TextFileReader::atEnd()
 {
     if (!m_device)
         return true;
+    if (m_textPos < m_text.size())
+        return false;
     for (;;) {
         const qsizetype limit = m_end >= 0 ? m_end : m_buffer.size();
         if (m_pos < limit) {
@@ -141,30 +151,110 @@ bool TextFileReader::atEnd()
 
 QString TextFileReader::readLine()
 {
-    QString line;
-    readLine(line);
-    return line;
+    return readLineView().toString();
 }
 
 void TextFileReader::readLine(QString &line)
 {
+    const QStringView view = readLineView();
+    line.resize(view.size());
+    std::copy(view.begin(), view.end(), line.begin());
+}
+
+QStringView TextFileReader::readLineView()
+{
     m_fault = LineFault::None;
+    if (m_textPos < m_text.size() || decodeBlock())
+        return nextDecodedLine();
+    readRawLine();
+    return m_line;
+}
+
+// Most of a file needs nothing of the line rules but the split at line feeds: the
+// complete lines ahead are decoded in one go, up to the first line that holds a
+// control-Z (with ControlZ::EndsFile) or a carriage return not followed by a line feed.
+// A block that is not valid UTF-8 is read again line by line, so that the faulty line
+// is the one reported. False when no line ahead can be decoded this way.
+bool TextFileReader::decodeBlock()
+{
+    compact();
+    if (!m_bufferIsUtf8 || m_pos < m_slowUntil || atEnd())
+        return false;
+    const qsizetype limit = m_end >= 0 ? m_end : m_buffer.size();
+    const char *base = m_buffer.constData();
+    qsizetype clean = limit;   // the first byte that needs the line rules, or limit
+    if (m_controlZ == ControlZ::EndsFile) {
+        if (const void *z = std::memchr(base + m_pos, ControlZByte, size_t(limit - m_pos)))
+            clean = static_cast<const char *>(z) - base;
+    }
+    for (qsizetype from = m_pos; from < clean;) {
+        const void *cr = std::memchr(base + from, '\r', size_t(clean - from));
+        if (!cr)
+            break;
+        const qsizetype at = static_cast<const char *>(cr) - base;
+        if (at + 1 >= limit || base[at + 1] != '\n') {
+            clean = at;
+            break;
+        }
+        from = at + 2;
+    }
+    const void *lastLf = memrchr(base + m_pos, '\n', size_t(clean - m_pos));
+    if (!lastLf)
+        return false;
+    const qsizetype stop = static_cast<const char *>(lastLf) - base + 1;
+
+    const QByteArrayView bytes(base + m_pos, stop - m_pos);
+    m_text.resize(bytes.size());   // UTF-8 never needs more UTF-16 code units than it has bytes
+    QChar *end = m_utf8.appendToBuffer(m_text.data(), bytes);
+    if (m_utf8.hasError()) {
+        m_utf8.resetState();
+        m_text.resize(0);
+        m_slowUntil = stop;
+        return false;
+    }
+    m_text.resize(end - m_text.constData());
+    m_textPos = 0;
+    m_pos = stop;
+    return true;
+}
+
+QStringView TextFileReader::nextDecodedLine()
+{
+    const QStringView text(m_text);
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'), m_textPos);   // every block ends with one
+    qsizetype end = lf;
+    if (end > m_textPos && text[end - 1] == QLatin1Char('\r'))
+        --end;
+    const QStringView line = text.mid(m_textPos, end - m_textPos);
+    m_textPos = lf + 1;
+    ++m_lineNumber;
+    return line;
+}
+
+// Drops what earlier lines consumed, so the buffer stays about one chunk large and
+// keeps its allocation.
+void TextFileReader::compact()
+{
+    if (m_pos < ChunkSize || m_pos * 2 < m_buffer.size())
+        return;
+    const qsizetype rest = m_buffer.size() - m_pos;
+    std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(rest));
+    m_buffer.resize(rest);
+    if (m_end >= 0)
+        m_end -= m_pos;
+    m_slowUntil = qMax<qsizetype>(0, m_slowUntil - m_pos);
+    m_pos = 0;
+}
+
+// One line by all the line rules, into m_line.
+void TextFileReader::readRawLine()
+{
     if (atEnd()) {
-        line.resize(0);
+        m_line.resize(0);
         return;
     }
 
-    // Drop what earlier lines consumed, so the buffer stays about one chunk large and
-    // keeps its allocation.
-    if (m_pos >= ChunkSize && m_pos * 2 >= m_buffer.size()) {
-        const qsizetype rest = m_buffer.size() - m_pos;
-        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(rest));
-        m_buffer.resize(rest);
-        if (m_end >= 0)
-            m_end -= m_pos;
-        m_pos = 0;
-    }
-
+    compact();
     const qsizetype start = m_pos;
     qsizetype scan = start;
     qsizetype lineEnd = 0;
@@ -201,14 +291,14 @@ void TextFileReader::readLine(QString &line)
 
     const QByteArrayView raw(m_buffer.constData() + start, lineEnd - start);
     if (!std::memchr(raw.data(), '\r', size_t(raw.size()))) {
-        decode(raw, line);
+        decode(raw, m_line);
         return;
     }
     m_withoutCr.resize(0);
     for (const char c : raw)
         if (c != '\r')
             m_withoutCr.append(c);
-    decode(m_withoutCr, line);
+    decode(m_withoutCr, m_line);
 }
 
 void TextFileReader::decode(QByteArrayView bytes, QString &line)

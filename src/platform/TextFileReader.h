@@ -55,6 +55,8 @@ public:
     QString readLine();
     // The same into a string the caller keeps, whose buffer is reused from line to line.
     void readLine(QString &line);
+    // The same as a view that stays valid until the next read; copies nothing.
+    QStringView readLineView();
     // About the line readLine returned last.
     LineFault lineFault() const { return m_fault; }
     // Lines returned so far.
@@ -65,6 +67,10 @@ private:
     void loadWholeDeviceAsUtf8();
     bool onlyEndMarksFollow(qsizetype from);
     void decode(QByteArrayView bytes, QString &line);
+    bool decodeBlock();
+    QStringView nextDecodedLine();
+    void readRawLine();
+    void compact();
 
     int m_codePage;
     ControlZ m_controlZ;
@@ -75,6 +81,11 @@ private:
     QString m_fileName;
     QByteArray m_buffer;          // bytes read but not yet returned start at m_pos
     QByteArray m_withoutCr;       // a line's bytes with carriage returns removed
+    QString m_line;               // the line readLineView returned, when it was decoded alone
+    // Complete lines decoded in one go (see decodeBlock); those from m_textPos on are unread.
+    QString m_text;
+    qsizetype m_textPos = 0;
+    qsizetype m_slowUntil = 0;    // buffer offset up to which lines are decoded one by one
     qsizetype m_pos = 0;
     qsizetype m_end = -1;         // logical end of the file inside the buffer (a final control-Z), or -1
     bool m_deviceDone = false;

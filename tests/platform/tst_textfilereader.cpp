@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cstring>
 
 using namespace lexmint;
 using Fault = TextFileReader::LineFault;
@@ -17,14 +19,32 @@ struct ReadResult {
     QString faults;
 };
 
-ReadResult readAll(const QByteArray &bytes, int codePage = CP_UTF8,
+// Hands its bytes out a few at a time, so that the reader's buffer rarely holds a whole line.
+class TrickleDevice : public QIODevice {
+public:
+    explicit TrickleDevice(QByteArray bytes) : m_bytes(std::move(bytes)) { open(ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>({maxSize, 5, m_bytes.size() - m_pos});
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
+
+ReadResult readAll(QIODevice &device, int codePage = CP_UTF8,
                    TextFileReader::ControlZ controlZ = TextFileReader::ControlZ::EndsFile)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
     TextFileReader reader(codePage, controlZ);
-    reader.setDevice(&buffer);
+    reader.setDevice(&device);
     ReadResult r;
     while (!reader.atEnd()) {
         r.lines.append(reader.readLine());
@@ -35,6 +55,15 @@ ReadResult readAll(const QByteArray &bytes, int codePage = CP_UTF8,
         }
     }
     return r;
+}
+
+ReadResult readAll(const QByteArray &bytes, int codePage = CP_UTF8,
+                   TextFileReader::ControlZ controlZ = TextFileReader::ControlZ::EndsFile)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readAll(buffer, codePage, controlZ);
 }
 
 } // namespace
@@ -112,6 +141,41 @@ private slots:
         const QByteArray first(65535, 'x');
         const ReadResult split = readAll(first + "\r\nsecond\r\n");
         QCOMPARE(split.lines, (QStringList{QString::fromLatin1(first), "second"}));
+    }
+
+    // Whole runs of lines are decoded at once where nothing but line feeds matter; the
+    // lines, faults and their order must be those of reading one line at a time, which is
+    // what a device that hands out a few bytes per read forces.
+    void blocksAgreeWithSingleLines()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 30000; ++i) {
+            QByteArray line = "msgid \"line " + QByteArray::number(i) + " \xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\"";
+            if (i % 997 == 0)
+                line.insert(3, '\r');               // a lone CR is dropped
+            if (i == 20000)
+                line += "\xC3";                     // not UTF-8
+            if (i == 25000)
+                line += "\x1A";                     // a control-Z before more text
+            if (i == 26000)
+                line += QByteArray(100000, 'y');    // longer than the buffer
+            bytes += line + (i % 3 ? "\r\n" : "\n");
+        }
+        bytes += "last line without end";
+
+        const ReadResult whole = readAll(bytes);
+        TrickleDevice trickle(bytes);
+        const ReadResult single = readAll(trickle);
+        QCOMPARE(whole.lines.size(), 30001);
+        QCOMPARE(single.lines, whole.lines);
+        QCOMPARE(single.faults, whole.faults);
+        QCOMPARE(whole.faults.count(QLatin1Char('.')), 29999);
+        QCOMPARE(whole.faults[20000], QLatin1Char('u'));
+        QCOMPARE(whole.faults[25000], QLatin1Char('z'));
+        QCOMPARE(whole.lines[1], QStringLiteral("msgid \"line 1 \u00e4\u20ac\U0001F600\""));
+        QCOMPARE(whole.lines[997].left(6), QStringLiteral("msgid "));
+        QCOMPARE(whole.lines[26000].size(), 100000 + whole.lines[26001].size());
+        QCOMPARE(whole.lines.last(), QStringLiteral("last line without end"));
     }
 
     void longLines()
