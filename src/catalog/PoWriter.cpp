@@ -8,6 +8,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace lexmint {
@@ -128,20 +129,32 @@ int SplitPosition(QStringView s, int limit)
     if (s.isEmpty())
         return 0;
     const int n = static_cast<int>(qMin<qsizetype>(s.size(), qMax(limit, 1)));
-    const QStringView head = s.left(n);
     const auto at = [&](int pos) { return s[pos - 1]; };
 
+    // Pieces are short: one pass finds the line feeds and the last blank among the
+    // first n characters.
+    int firstLf = 0;
+    int lastLf = 0;
+    int blank = 0;
+    for (int pos = 1; pos <= n; ++pos) {
+        const char16_t u = at(pos).unicode();
+        if (u == u'\n') {
+            if (!firstLf)
+                firstLf = pos;
+            lastLf = pos;
+        } else if (u == u' ') {
+            blank = pos;
+        }
+    }
     // 1. A first line feed at 3 or later (and before n) ends the piece; 2. otherwise the
     // last line feed among the first n characters does.
-    const qsizetype firstLf = head.indexOf(QLatin1Char('\n'));
-    if (firstLf >= 0) {
-        if (firstLf + 1 >= 3 && firstLf + 1 < n)
-            return static_cast<int>(firstLf + 1);
-        return static_cast<int>(head.lastIndexOf(QLatin1Char('\n')) + 1);
+    if (firstLf) {
+        if (firstLf >= 3 && firstLf < n)
+            return firstLf;
+        return lastLf;
     }
     // 3. Without a line feed: break after the last blank when it stands in the second
     // half of the limit.
-    const int blank = static_cast<int>(head.lastIndexOf(QLatin1Char(' ')) + 1);
     const int r = (blank > 0 && blank > limit / 2) ? blank : n;
     int result = r;
     if (r >= 2 && at(r).unicode() < 32) {
@@ -174,18 +187,29 @@ void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool heade
 
 // The entry writer keeps its bytes in one buffer and escapes straight into UTF-8; the
 // layout is the one WriteKeyword and WriteLine give.
+char *PoEntryWriter::room(qsizetype n)
+{
+    if (m_used + n > m_bytes.size())
+        m_bytes.resize(qMax(m_used + n, 2 * m_bytes.size()));
+    return m_bytes.data() + m_used;
+}
+
+void PoEntryWriter::appendAscii(QByteArrayView s)
+{
+    std::memcpy(room(s.size()), s.data(), size_t(s.size()));
+    m_used += s.size();
+}
+
 void PoEntryWriter::appendUtf8(QStringView s)
 {
-    const qsizetype old = m_bytes.size();
-    m_bytes.resize(old + m_encoder.requiredSpace(s.size()));
-    char *end = m_encoder.appendToBuffer(m_bytes.data() + old, s);
-    m_bytes.resize(end - m_bytes.constData());
+    char *out = room(m_encoder.requiredSpace(s.size()));
+    m_used = m_encoder.appendToBuffer(out, s) - m_bytes.constData();
 }
 
 void PoEntryWriter::line(QStringView s)
 {
     appendUtf8(s);
-    m_bytes.append("\r\n", 2);
+    appendAscii("\r\n");
 }
 
 void PoEntryWriter::commentBlock(const QStringList &lines)
@@ -209,19 +233,17 @@ void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerSt
     struct Utf8Sink {
         PoEntryWriter &w;
         void text(QStringView run) { w.appendUtf8(run); }
-        void ascii(const char *text) { w.m_bytes.append(text); }
+        void ascii(const char *text) { w.appendAscii(QByteArrayView(text)); }
     } sink{*this};
 
-    m_bytes.append(keyword);
-    m_bytes.append(' ');
-    if (headerStyle)
-        m_bytes.append("\"\"\r\n");
+    appendAscii(keyword);
+    appendAscii(headerStyle ? QByteArrayView(" \"\"\r\n") : QByteArrayView(" "));
     QStringView rest = s;
     do {
         const int take = SplitPosition(rest, PoLineLimit);
-        m_bytes.append('"');
+        appendAscii("\"");
         escapeTo(rest.left(take), sink);
-        m_bytes.append("\"\r\n");
+        appendAscii("\"\r\n");
         rest = rest.mid(take);
     } while (!rest.isEmpty());
 }
@@ -268,23 +290,21 @@ void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
             keyword("msgstr", entry.MsgStr, msgid.isEmpty());
         }
     }
-    m_bytes.append("\r\n", 2);
-    if (m_bytes.size() >= FlushSize)
+    appendAscii("\r\n");
+    if (m_used >= FlushSize)
         flush();
 }
 
 void PoEntryWriter::flush()
 {
-    QByteArray pending;
-    pending.swap(m_bytes);   // after a failed write the writer holds nothing
-    writeBytes(m_str, pending);
-    pending.resize(0);       // the allocation serves the next block
-    m_bytes.swap(pending);
+    const qsizetype pending = m_used;
+    m_used = 0;   // after a failed write the writer holds nothing
+    writeBytes(m_str, QByteArrayView(m_bytes.constData(), pending));
 }
 
 PoEntryWriter::~PoEntryWriter()
 {
-    Q_ASSERT_X(m_bytes.isEmpty() || std::uncaught_exceptions() > 0, "PoEntryWriter", "entries written but not flushed");
+    Q_ASSERT_X(m_used == 0 || std::uncaught_exceptions() > 0, "PoEntryWriter", "entries written but not flushed");
 }
 
 void TPoEntry::WriteToStream(QIODevice &str, bool WriteComments) const

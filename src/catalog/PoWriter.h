@@ -52,9 +52,12 @@ private:
     void keyword(QByteArrayView keyword, QStringView s, bool headerStyle);
     void commentBlock(const QStringList &lines);
     void appendUtf8(QStringView s);
+    void appendAscii(QByteArrayView s);
+    char *room(qsizetype n);
 
     QIODevice &m_str;
-    QByteArray m_bytes;
+    QByteArray m_bytes;   // its first m_used bytes are the pending output, the rest room
+    qsizetype m_used = 0;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
