@@ -10,6 +10,9 @@ struct Command {
     const char *name;
     QString (*summary)(); // in the user's language
     int (*run)(const QStringList &args);
+    // Commands that start other programs run with the application object (it serves
+    // their process notifications); the others are spared its set-up.
+    bool needsApplication;
 };
 
 // The subcommands' entry points, one per <Name>Command.cpp.

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <cstring>
+#include <optional>
 
 using namespace lexmint::cli;
 using lexmint::_;
@@ -29,9 +30,9 @@ int main(int argc, char *argv[])
 {
     // A command loads a catalogue or two and ends; see HeapTuning.h.
     lexmint::PreferLargePageHeap(std::size_t(64) << 20);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("lexkit"));
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args;   // decoded as the application object would
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
         || args.first() == QLatin1String("help")) {
         printUsage();
@@ -40,8 +41,14 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     for (int i = 0; i < commandCount(); ++i) {
         const Command &c = commands()[i];
-        if (c.run && name == QLatin1String(c.name))
+        if (c.run && name == QLatin1String(c.name)) {
+            std::optional<QCoreApplication> app;
+            if (c.needsApplication) {
+                app.emplace(argc, argv);
+                QCoreApplication::setApplicationName(QStringLiteral("lexkit"));
+            }
             return c.run(args);
+        }
     }
     printErr(lexmint::fmt(_("lexkit: unknown command \"%s\"; see \"lexkit --help\"."), {name}));
     return 2;

@@ -1,9 +1,9 @@
 #include "frame/VersionInfo.h"
 
 #include "lexmint_version.h"
+#include "platform/ProgramFile.h"
 #include "uitranslate/UiText.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -15,7 +15,7 @@ bool isRunningExecutable(const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
-    const QString running = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString running = QFileInfo(runningExecutablePath()).canonicalFilePath();
     return !running.isEmpty() && QFileInfo(fileName).canonicalFilePath() == running;
 }
 
@@ -65,7 +65,7 @@ QString VersionText(int components, QStringView defaultVersion, const TFileVersi
     QString version = programInfo ? programInfo->Version : QString();
     if (version.isEmpty()) {
         TFileVersionInfo block;
-        version = ReadVersionInfo(QCoreApplication::applicationFilePath(), block)
+        version = ReadVersionInfo(runningExecutablePath(), block)
                       ? withoutLastNumber(block.Version)
                       : defaultVersion.toString();
     }
@@ -75,7 +75,7 @@ QString VersionText(int components, QStringView defaultVersion, const TFileVersi
 ProgramVersion ProgVersionText(const QString &appTitle, const QString &defaultVersion,
                                const QString &defaultCopyright, int components, const QString &executable)
 {
-    const QString exe = executable.isEmpty() ? QCoreApplication::applicationFilePath() : executable;
+    const QString exe = executable.isEmpty() ? runningExecutablePath() : executable;
     ProgramVersion p;
     if (ReadVersionInfo(exe, p.info)) {
         if (p.info.InternalName.isEmpty())
