@@ -8,8 +8,13 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lexmint {
 
@@ -123,35 +128,104 @@ QString EscapeString(QStringView s, bool quote)
     return out;
 }
 
-int SplitPosition(QStringView s, int limit)
+namespace {
+
+// Where the next piece ends, and whether it holds only characters that are written
+// as they are in ASCII (no escape, nothing beyond ASCII): such a piece is copied byte
+// for byte.
+struct Piece {
+    int take = 0;
+    bool plainAscii = false;
+};
+
+// What scanPiece needs to know of the first n characters; positions are 1-based, 0 for
+// none (firstSpecial: n + 1 for none).
+struct HeadMarks {
+    int firstLf = 0;
+    int lastLf = 0;
+    int lastBlank = 0;
+    int firstSpecial = 0;
+};
+
+inline bool isSpecial(char16_t u)
+{
+    return u < 0x20 || u >= 0x80 || u == u'"' || u == u'\\';
+}
+
+HeadMarks scanHead(const char16_t *p, int n)
+{
+    HeadMarks m;
+    m.firstSpecial = n + 1;
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: one bit pair per character in each mask.
+    const __m128i lfs = _mm_set1_epi16(0x0A);
+    const __m128i blanks = _mm_set1_epi16(0x20);
+    const __m128i quotes = _mm_set1_epi16(0x22);
+    const __m128i backslashes = _mm_set1_epi16(0x5C);
+    const __m128i below20 = _mm_set1_epi16(short(0xFFE0));
+    const __m128i below80 = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const auto first = [](unsigned mask) { return std::countr_zero(mask) / 2; };
+    const auto last = [](unsigned mask) { return (31 - std::countl_zero(mask)) / 2; };
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lfs)));
+        const unsigned blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, blanks)));
+        const __m128i control = _mm_cmpeq_epi16(_mm_and_si128(v, below20), zero);
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, below80), zero);
+        const __m128i quoting = _mm_or_si128(_mm_cmpeq_epi16(v, quotes), _mm_cmpeq_epi16(v, backslashes));
+        const unsigned special =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quoting), _mm_xor_si128(ascii, _mm_cmpeq_epi16(v, v)))));
+        if (lf) {
+            if (!m.firstLf)
+                m.firstLf = i + first(lf) + 1;
+            m.lastLf = i + last(lf) + 1;
+        }
+        if (blank)
+            m.lastBlank = i + last(blank) + 1;
+        if (special && m.firstSpecial > n)
+            m.firstSpecial = i + first(special) + 1;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u == u'\n') {
+            if (!m.firstLf)
+                m.firstLf = i + 1;
+            m.lastLf = i + 1;
+        } else if (u == u' ') {
+            m.lastBlank = i + 1;
+        }
+        if (isSpecial(u) && m.firstSpecial > n)
+            m.firstSpecial = i + 1;
+    }
+    return m;
+}
+
+Piece scanPiece(QStringView s, int limit)
 {
     // Positions below are 1-based, as the rules are stated.
     if (s.isEmpty())
-        return 0;
+        return {};
     const int n = static_cast<int>(qMin<qsizetype>(s.size(), qMax(limit, 1)));
     const auto at = [&](int pos) { return s[pos - 1]; };
 
-    // Pieces are short: one pass finds the line feeds and the last blank among the
-    // first n characters.
-    int firstLf = 0;
-    int lastLf = 0;
-    int blank = 0;
-    for (int pos = 1; pos <= n; ++pos) {
-        const char16_t u = at(pos).unicode();
-        if (u == u'\n') {
-            if (!firstLf)
-                firstLf = pos;
-            lastLf = pos;
-        } else if (u == u' ') {
-            blank = pos;
-        }
-    }
+    // Pieces are short: one pass finds the line feeds, the last blank and the first
+    // character that is not plain ASCII among the first n characters.
+    const HeadMarks marks = scanHead(s.utf16(), n);
+    const int firstLf = marks.firstLf;
+    const int lastLf = marks.lastLf;
+    const int blank = marks.lastBlank;
+    const int firstSpecial = marks.firstSpecial;
+    const auto piece = [&](int take) { return Piece{take, firstSpecial > take}; };
+
     // 1. A first line feed at 3 or later (and before n) ends the piece; 2. otherwise the
     // last line feed among the first n characters does.
     if (firstLf) {
         if (firstLf >= 3 && firstLf < n)
-            return firstLf;
-        return lastLf;
+            return piece(firstLf);
+        return piece(lastLf);
     }
     // 3. Without a line feed: break after the last blank when it stands in the second
     // half of the limit.
@@ -169,7 +243,14 @@ int SplitPosition(QStringView s, int limit)
     // A piece never ends between the halves of a surrogate pair.
     if (result < s.size() && at(result).isHighSurrogate() && s[result].isLowSurrogate())
         result = result > 1 ? result - 1 : 2;
-    return result;
+    return piece(result);
+}
+
+} // namespace
+
+int SplitPosition(QStringView s, int limit)
+{
+    return scanPiece(s, limit).take;
 }
 
 void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool headerStyle)
@@ -240,11 +321,14 @@ void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerSt
     appendAscii(headerStyle ? QByteArrayView(" \"\"\r\n") : QByteArrayView(" "));
     QStringView rest = s;
     do {
-        const int take = SplitPosition(rest, PoLineLimit);
+        const Piece piece = scanPiece(rest, PoLineLimit);
         appendAscii("\"");
-        escapeTo(rest.left(take), sink);
+        if (piece.plainAscii)
+            appendUtf8(rest.left(piece.take));   // the same bytes, without the escape rules
+        else
+            escapeTo(rest.left(piece.take), sink);
         appendAscii("\"\r\n");
-        rest = rest.mid(take);
+        rest = rest.mid(piece.take);
     } while (!rest.isEmpty());
 }
 
