@@ -93,6 +93,11 @@ QString UnescapePoString(QStringView s)
 
 TPoEntry *TPoParser::AddLine(QStringView rawLine)
 {
+    return addLine(rawLine, true);
+}
+
+TPoEntry *TPoParser::addLine(QStringView rawLine, bool mayHoldNul)
+{
     ++m_lineNumber;
     const QStringView line = trimmedView(rawLine);
     if (line.isEmpty()) {
@@ -103,7 +108,7 @@ TPoEntry *TPoParser::AddLine(QStringView rawLine)
     if (!m_entryHasData)
         m_entry.Clear();
     try {
-        parseLine(line);
+        parseLine(line, mayHoldNul);
     } catch (const Exception &e) {
         rejectLine(e);
     }
@@ -117,10 +122,10 @@ void TPoParser::rejectLine(const Exception &error)
                         m_lineNumber, error.message());
 }
 
-void TPoParser::parseLine(QStringView line)
+void TPoParser::parseLine(QStringView line, bool mayHoldNul)
 {
     // A raw NUL would read as the plural separator and change the entry's shape.
-    if (const qsizetype nul = line.indexOf(QChar(u'\0')); nul >= 0)
+    if (const qsizetype nul = mayHoldNul ? line.indexOf(QChar(u'\0')) : -1; nul >= 0)
         throw illegalLine(line.left(nul));
 
     if (line.front() == QLatin1Char('#')) {
@@ -209,10 +214,10 @@ TPoEntry *TPoParser::ReadNextEntry(TextFileReader &tf)
         QStringView view = line;
         if (view.startsWith(QChar(0xFEFF)))
             view = view.mid(1);
-        if (TPoEntry *entry = AddLine(view))
+        if (TPoEntry *entry = addLine(view, tf.lineMayHoldNul()))
             return entry;
     }
-    return AddLine(QStringView());
+    return addLine(QStringView(), false);
 }
 
 } // namespace lexmint

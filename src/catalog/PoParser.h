@@ -49,7 +49,8 @@ public:
     bool IsMsgId() const { return m_isMsgId; }
 
 private:
-    void parseLine(QStringView line);
+    TPoEntry *addLine(QStringView line, bool mayHoldNul);
+    void parseLine(QStringView line, bool mayHoldNul);
     void appendString(QStringView quoted);
     [[noreturn]] void rejectLine(const Exception &error);
 

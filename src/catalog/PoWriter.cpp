@@ -147,7 +147,7 @@ struct HeadMarks {
     int firstSpecial = 0;
 };
 
-inline bool isSpecial(char16_t u)
+[[maybe_unused]] inline bool isSpecial(char16_t u)
 {
     return u < 0x20 || u >= 0x80 || u == u'"' || u == u'\\';
 }
@@ -156,9 +156,9 @@ HeadMarks scanHead(const char16_t *p, int n)
 {
     HeadMarks m;
     m.firstSpecial = n + 1;
-    int i = 0;
 #if defined(__SSE2__)
-    // Eight characters at a time: one bit pair per character in each mask.
+    // Eight characters at a time: one bit pair per character in each mask. The last
+    // block is copied into a padded one, and the masks keep only its real characters.
     const __m128i lfs = _mm_set1_epi16(0x0A);
     const __m128i blanks = _mm_set1_epi16(0x20);
     const __m128i quotes = _mm_set1_epi16(0x22);
@@ -168,15 +168,24 @@ HeadMarks scanHead(const char16_t *p, int n)
     const __m128i zero = _mm_setzero_si128();
     const auto first = [](unsigned mask) { return std::countr_zero(mask) / 2; };
     const auto last = [](unsigned mask) { return (31 - std::countl_zero(mask)) / 2; };
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lfs)));
-        const unsigned blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, blanks)));
+    for (int i = 0; i < n; i += 8) {
+        unsigned valid = 0xFFFF;
+        __m128i v;
+        if (i + 8 <= n) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        } else {
+            char16_t tail[8] = {};
+            std::memcpy(tail, p + i, size_t(n - i) * sizeof(char16_t));
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(tail));
+            valid = (1u << (2 * (n - i))) - 1;
+        }
+        const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lfs))) & valid;
+        const unsigned blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, blanks))) & valid;
         const __m128i control = _mm_cmpeq_epi16(_mm_and_si128(v, below20), zero);
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, below80), zero);
+        const __m128i beyondAscii = _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, below80), zero), _mm_cmpeq_epi16(v, v));
         const __m128i quoting = _mm_or_si128(_mm_cmpeq_epi16(v, quotes), _mm_cmpeq_epi16(v, backslashes));
         const unsigned special =
-            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quoting), _mm_xor_si128(ascii, _mm_cmpeq_epi16(v, v)))));
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quoting), beyondAscii))) & valid;
         if (lf) {
             if (!m.firstLf)
                 m.firstLf = i + first(lf) + 1;
@@ -187,8 +196,8 @@ HeadMarks scanHead(const char16_t *p, int n)
         if (special && m.firstSpecial > n)
             m.firstSpecial = i + first(special) + 1;
     }
-#endif
-    for (; i < n; ++i) {
+#else
+    for (int i = 0; i < n; ++i) {
         const char16_t u = p[i];
         if (u == u'\n') {
             if (!m.firstLf)
@@ -200,6 +209,7 @@ HeadMarks scanHead(const char16_t *p, int n)
         if (isSpecial(u) && m.firstSpecial > n)
             m.firstSpecial = i + 1;
     }
+#endif
     return m;
 }
 
@@ -268,11 +278,11 @@ void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool heade
 
 // The entry writer keeps its bytes in one buffer and escapes straight into UTF-8; the
 // layout is the one WriteKeyword and WriteLine give.
-char *PoEntryWriter::room(qsizetype n)
+void PoEntryWriter::grow(qsizetype n)
 {
-    if (m_used + n > m_bytes.size())
-        m_bytes.resize(qMax(m_used + n, 2 * m_bytes.size()));
-    return m_bytes.data() + m_used;
+    m_bytes.resize(qMax(m_used + n, 2 * m_bytes.size()));
+    m_data = m_bytes.data();
+    m_capacity = m_bytes.size();
 }
 
 void PoEntryWriter::appendAscii(QByteArrayView s)
@@ -284,7 +294,24 @@ void PoEntryWriter::appendAscii(QByteArrayView s)
 void PoEntryWriter::appendUtf8(QStringView s)
 {
     char *out = room(m_encoder.requiredSpace(s.size()));
-    m_used = m_encoder.appendToBuffer(out, s) - m_bytes.constData();
+    m_used = m_encoder.appendToBuffer(out, s) - m_data;
+}
+
+void PoEntryWriter::appendPlainAscii(QStringView s)
+{
+    const char16_t *in = s.utf16();
+    const qsizetype n = s.size();
+    char *out = room(n);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = static_cast<char>(in[i]);
+    m_used += n;
 }
 
 void PoEntryWriter::line(QStringView s)
@@ -324,7 +351,7 @@ void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerSt
         const Piece piece = scanPiece(rest, PoLineLimit);
         appendAscii("\"");
         if (piece.plainAscii)
-            appendUtf8(rest.left(piece.take));   // the same bytes, without the escape rules
+            appendPlainAscii(rest.left(piece.take));
         else
             escapeTo(rest.left(piece.take), sink);
         appendAscii("\"\r\n");
@@ -383,7 +410,7 @@ void PoEntryWriter::flush()
 {
     const qsizetype pending = m_used;
     m_used = 0;   // after a failed write the writer holds nothing
-    writeBytes(m_str, QByteArrayView(m_bytes.constData(), pending));
+    writeBytes(m_str, QByteArrayView(m_data, pending));
 }
 
 PoEntryWriter::~PoEntryWriter()

@@ -53,10 +53,19 @@ private:
     void commentBlock(const QStringList &lines);
     void appendUtf8(QStringView s);
     void appendAscii(QByteArrayView s);
-    char *room(qsizetype n);
+    void appendPlainAscii(QStringView s);   // only characters 0x20..0x7F
+    char *room(qsizetype n)
+    {
+        if (m_used + n > m_capacity)
+            grow(n);
+        return m_data + m_used;
+    }
+    void grow(qsizetype n);
 
     QIODevice &m_str;
     QByteArray m_bytes;   // its first m_used bytes are the pending output, the rest room
+    char *m_data = nullptr;
+    qsizetype m_capacity = 0;
     qsizetype m_used = 0;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };

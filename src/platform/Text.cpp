@@ -86,11 +86,6 @@ int compareAsciiCI(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool startsWithAsciiCI(QStringView s, QStringView prefix)
-{
-    return s.size() >= prefix.size() && compareAsciiCI(s.left(prefix.size()), prefix) == 0;
-}
-
 bool endsWithAsciiCI(QStringView s, QStringView suffix)
 {
     return s.size() >= suffix.size() && compareAsciiCI(s.right(suffix.size()), suffix) == 0;

@@ -48,7 +48,15 @@ inline bool sameTextAscii(QStringView a, QStringView b)
 {
     return a.size() == b.size() && compareAsciiCI(a, b) == 0;
 }
-bool startsWithAsciiCI(QStringView s, QStringView prefix);
+inline bool startsWithAsciiCI(QStringView s, QStringView prefix)
+{
+    if (s.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (asciiLower(s[i]) != asciiLower(prefix[i]))
+            return false;
+    return true;
+}
 bool endsWithAsciiCI(QStringView s, QStringView suffix);
 // Position of needle in haystack ignoring ASCII case, or -1.
 qsizetype indexOfAsciiCI(QStringView haystack, QStringView needle, qsizetype from = 0);

@@ -164,7 +164,8 @@ void TextFileReader::readLine(QString &line)
 QStringView TextFileReader::readLineView()
 {
     m_fault = LineFault::None;
-    if (m_textPos < m_text.size() || decodeBlock())
+    m_lineFromBlock = m_textPos < m_text.size() || decodeBlock();
+    if (m_lineFromBlock)
         return nextDecodedLine();
     readRawLine();
     return m_line;
@@ -214,6 +215,7 @@ bool TextFileReader::decodeBlock()
     }
     m_text.resize(end - m_text.constData());
     m_textPos = 0;
+    m_blockHasNul = std::memchr(bytes.data(), '\0', size_t(bytes.size())) != nullptr;
     m_pos = stop;
     return true;
 }

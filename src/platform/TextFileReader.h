@@ -59,6 +59,8 @@ public:
     QStringView readLineView();
     // About the line readLine returned last.
     LineFault lineFault() const { return m_fault; }
+    // False when that line is known to hold no U+0000, which spares callers a search.
+    bool lineMayHoldNul() const { return !m_lineFromBlock || m_blockHasNul; }
     // Lines returned so far.
     qint64 lineNumber() const { return m_lineNumber; }
 
@@ -85,6 +87,8 @@ private:
     // Complete lines decoded in one go (see decodeBlock); those from m_textPos on are unread.
     QString m_text;
     qsizetype m_textPos = 0;
+    bool m_blockHasNul = false;
+    bool m_lineFromBlock = false;   // the last line came from m_text
     qsizetype m_slowUntil = 0;    // buffer offset up to which lines are decoded one by one
     qsizetype m_pos = 0;
     qsizetype m_end = -1;         // logical end of the file inside the buffer (a final control-Z), or -1

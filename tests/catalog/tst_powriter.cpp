@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -180,6 +181,34 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         WriteKeyword(buffer, u"msgid", msgid.section(QChar(u'\0'), 0, 0), false);
         QVERIFY(text.startsWith(QString::fromUtf8(buffer.data())));
+    }
+
+    // The entry writer takes shortcuts for plain text; on any mix of characters, at any
+    // place relative to its eight-character blocks and the 70-character limit, it must
+    // write what the public keyword writer writes.
+    void entryWriterAgreesWithKeywordWriter()
+    {
+        const QStringList alphabet = {"a", " ", " ", "\n", "\"", "\\", "\x01", "\t", "0", "F", "\x7f",
+                                      QStringLiteral("\u00e4"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600")};
+        QRandomGenerator random(20261215);
+        for (int round = 0; round < 3000; ++round) {
+            const int length = random.bounded(160);
+            const int plainUpTo = random.bounded(length + 1);   // mostly plain heads, like real text
+            QString msgid;
+            while (msgid.size() < length) {
+                if (msgid.size() < plainUpTo)
+                    msgid += QChar(u'a' + random.bounded(26));
+                else
+                    msgid += alphabet.at(random.bounded(alphabet.size()));
+            }
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            WriteKeyword(buffer, u"msgid", msgid, false);
+            const QString expected = QString::fromUtf8(buffer.data());
+            const QString actual = written(makeEntry(msgid, QString()));
+            if (!actual.startsWith(expected))
+                QFAIL(qPrintable(QStringLiteral("msgid %1:\n%2\n%3").arg(msgid.toUtf8().toPercentEncoding(), actual, expected)));
+        }
     }
 
     void commentsAndFlags()
