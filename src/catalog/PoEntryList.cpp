@@ -176,20 +176,14 @@ void TPoEntryList::AddEntry(TPoEntry &entry)
 // parser clears before it fills it again).
 void TPoEntryList::insert(TPoEntry &&entry)
 {
-    const qsizetype before = m_byMsgId.size();
-    TPoEntry *&slot = m_byMsgId[entry.MsgId];
-    if (m_byMsgId.size() == before)
+    // Everything that can fail comes before the catalogue changes.
+    m_byMsgId.reserve(m_byMsgId.size() + 1);
+    if (m_byMsgId.find(entry.MsgId))
         throw Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
                               "Please remove the duplicate of \"%s\"."),
                             {entry.MsgId}));
-    const QString msgid = entry.MsgId;
-    try {
-        slot = m_pool.add(std::move(entry));
-    } catch (...) {
-        m_byMsgId.remove(msgid);
-        throw;
-    }
-    const TPoEntry *stored = slot;
+    TPoEntry *stored = m_pool.add(std::move(entry));
+    m_byMsgId.insert(stored);   // has its room
     if (isDoubleHashMsgId(stored->MsgId))
         ++m_doubleHashCount;
     if (stored->MsgId.isEmpty())
@@ -262,7 +256,7 @@ const TPoEntry *TPoEntryList::FindEntry(const QString &msgid) const
 {
     // Each entry sits in the group of its own search key, so the entry with exactly
     // this msgid is the one the group scan would find.
-    return m_byMsgId.value(msgid);
+    return m_byMsgId.find(msgid);
 }
 
 TPoEntry *TPoEntryList::FindEntry(const QString &msgid)
@@ -405,7 +399,7 @@ int TPoEntryList::LoadFromFile(const QString &filename)
     tf.open(filename);
     // Real catalogues spend well over 100 bytes per entry; one early reservation
     // spares the exact index its rehashing.
-    m_byMsgId.reserve(static_cast<qsizetype>(qMin<qint64>(QFileInfo(filename).size() / 128, 1 << 22)));
+    m_byMsgId.reserve(static_cast<std::size_t>(qMin<qint64>(QFileInfo(filename).size() / 128, 1 << 22)));
     TPoParser parser;
     int result = 0;
     qint32 id = 0;

@@ -12,6 +12,7 @@
 // first needs it after entries were added, so loading a file, looking msgids up and
 // saving it in file order never pay for collation.
 
+#include "catalog/MsgIdIndex.h"
 #include "catalog/PoEntry.h"
 #include "platform/Collation.h"
 
@@ -125,7 +126,7 @@ private:
     void invalidateOrder();
 
     EntryPool m_pool;                             // owns the entries, in the order they were added
-    QHash<QString, TPoEntry *> m_byMsgId;         // exact index
+    MsgIdIndex m_byMsgId;                         // exact index
     mutable KeyOrder m_order;                     // main index, rebuilt when needed
     mutable Cursor m_cursor;                      // makes a FindFirst/FindNext walk O(1) per step
     mutable QHash<QByteArray, int> SoundList;     // similarity key (case-insensitive sort key) -> group

@@ -1,0 +1,94 @@
+#include "catalog/MsgIdIndex.h"
+
+#include <QHashFunctions>
+#include <bit>
+
+namespace lexmint {
+
+std::size_t MsgIdIndex::hashOf(QStringView msgid)
+{
+    return qHash(msgid, QHashSeed::globalSeed());
+}
+
+void MsgIdIndex::reserve(std::size_t count)
+{
+    const std::size_t capacity = std::bit_ceil(2 * count + 2);
+    if (capacity > m_slots.size())
+        rehash(capacity);
+}
+
+void MsgIdIndex::clear()
+{
+    m_slots = {};
+    m_size = 0;
+}
+
+std::size_t MsgIdIndex::slotOf(QStringView msgid, std::size_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (!slot.entry || (slot.hash == hash && QStringView(slot.entry->MsgId) == msgid))
+            return i;
+    }
+}
+
+TPoEntry *MsgIdIndex::find(QStringView msgid) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    return m_slots[slotOf(msgid, hashOf(msgid))].entry;
+}
+
+bool MsgIdIndex::insert(TPoEntry *entry)
+{
+    if (2 * (m_size + 1) > m_slots.size())
+        rehash(std::max<std::size_t>(16, 2 * m_slots.size()));
+    const std::size_t hash = hashOf(entry->MsgId);
+    Slot &slot = m_slots[slotOf(entry->MsgId, hash)];
+    if (slot.entry)
+        return false;
+    slot = {hash, entry};
+    ++m_size;
+    return true;
+}
+
+void MsgIdIndex::remove(QStringView msgid)
+{
+    if (m_slots.empty())
+        return;
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = slotOf(msgid, hashOf(msgid));
+    if (!m_slots[hole].entry)
+        return;
+    m_slots[hole] = {};
+    --m_size;
+    // Later members of the same run move up into the hole when their home slot allows,
+    // so that every lookup still finds its entry before the first free slot.
+    for (std::size_t i = (hole + 1) & mask; m_slots[i].entry; i = (i + 1) & mask) {
+        const std::size_t home = m_slots[i].hash & mask;
+        const bool homeBetween = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
+        if (!homeBetween) {
+            m_slots[hole] = m_slots[i];
+            m_slots[i] = {};
+            hole = i;
+        }
+    }
+}
+
+void MsgIdIndex::rehash(std::size_t capacity)
+{
+    std::vector<Slot> old(capacity);
+    old.swap(m_slots);
+    const std::size_t mask = capacity - 1;
+    for (const Slot &slot : old) {
+        if (!slot.entry)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].entry)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+} // namespace lexmint

@@ -1,0 +1,42 @@
+#pragma once
+// The catalogue's exact index: entries by their msgid.
+//
+// An open-addressing table of entry pointers with each msgid's hash kept beside its
+// pointer. Loading a catalogue inserts every entry once; a slot is one cache line
+// touch, and a msgid is compared only where the hashes agree. The entries own their
+// msgids; the index only points at them.
+
+#include "catalog/PoEntry.h"
+
+#include <QStringView>
+#include <cstddef>
+#include <vector>
+
+namespace lexmint {
+
+class MsgIdIndex {
+public:
+    // Room for `count` entries without growing.
+    void reserve(std::size_t count);
+    void clear();
+    std::size_t size() const { return m_size; }
+
+    TPoEntry *find(QStringView msgid) const;
+    // Adds entry under its msgid; false (and nothing added) when that msgid is taken.
+    bool insert(TPoEntry *entry);
+    void remove(QStringView msgid);
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        TPoEntry *entry = nullptr;   // nullptr: free
+    };
+    static std::size_t hashOf(QStringView msgid);
+    std::size_t slotOf(QStringView msgid, std::size_t hash) const;   // its slot, or the free one where it would go
+    void rehash(std::size_t capacity);
+
+    std::vector<Slot> m_slots;   // a power of two in size, at most half full
+    std::size_t m_size = 0;
+};
+
+} // namespace lexmint
