@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include "platform/SaveFile.h"
 #include <algorithm>
+#include <numeric>
 
 namespace lexmint {
 
@@ -230,6 +231,39 @@ const TPoEntryList::KeyOrder &TPoEntryList::order() const
     m_order = std::move(order);
     m_cursor = Cursor();
     return m_order;
+}
+
+std::vector<TPoEntry *> TPoEntryList::Select(const std::function<bool(const TPoEntry &)> &keep, Order order)
+{
+    std::vector<TPoEntry *> out;
+    if (order == Order::Key && m_order.valid) {
+        for (TPoEntry *e : m_order.entries)
+            if (keep(*e))
+                out.push_back(e);
+        return out;
+    }
+    for (size_t i = 0; i < m_pool.size(); ++i)
+        if (TPoEntry *e = &m_pool.at(i); keep(*e))
+            out.push_back(e);
+    if (order == Order::Key) {
+        // The same stable sort over the same keys as the main index, on fewer entries.
+        std::vector<QByteArray> keys;
+        keys.reserve(out.size());
+        for (const TPoEntry *e : out) {
+            QByteArray key;
+            collator().appendSortKey(GetSearchKey(e->MsgId), key);
+            keys.push_back(std::move(key));
+        }
+        std::vector<size_t> index(out.size());
+        std::iota(index.begin(), index.end(), size_t(0));
+        std::stable_sort(index.begin(), index.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+        std::vector<TPoEntry *> sorted;
+        sorted.reserve(out.size());
+        for (const size_t i : index)
+            sorted.push_back(out[i]);
+        out.swap(sorted);
+    }
+    return out;
 }
 
 int TPoEntryList::GroupCount() const

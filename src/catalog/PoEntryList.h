@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     const TPoEntry *FindFirst() const;
     TPoEntry *FindNext(const TPoEntry *po);
     const TPoEntry *FindNext(const TPoEntry *po) const;
+    // The entries for which keep is true, in the order they were added or in key order.
+    // In key order only the entries kept are ordered, which spares the collation of the
+    // others; the sequence is the one a FindFirst/FindNext walk meets them in.
+    enum class Order { Added, Key };
+    std::vector<TPoEntry *> Select(const std::function<bool(const TPoEntry &)> &keep, Order order);
     // First entry of the index-th group, or nullptr outside 0..GroupCount()-1.
     TPoEntry *GetItem(int index);
     const TPoEntry *GetItem(int index) const;

@@ -135,6 +135,7 @@ int runMerge(const QStringList &args)
     if (headerGiven)
         request.workbench = header;
     request.generator = DefaultGeneratorText();
+    request.processEndsAfter = true;
 
     bool merged = false;
     try {

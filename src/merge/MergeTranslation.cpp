@@ -5,6 +5,8 @@
 #include "catalog/PoWriter.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/ProcessEnd.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/TextFileReader.h"
 #include "uitranslate/UiText.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QStringList>
 #include <optional>
 
@@ -40,7 +41,7 @@ public:
     }
 
 private:
-    QSaveFile m_file;   // discarded unless committed
+    SaveFile m_file;   // discarded unless committed
     PoEntryWriter m_writer{m_file};
 };
 
@@ -65,9 +66,8 @@ public:
     // dropped when that entry is met. Either would repeat a msgid of the result.
     void indexObsoleteEntries()
     {
-        for (TPoEntry *e = m_old.FindFirst(); e; e = m_old.FindNext(e)) {
-            if (!IsObsoleteMsgId(e->MsgId))
-                continue;
+        const auto obsolete = [](const TPoEntry &e) { return IsObsoleteMsgId(e.MsgId); };
+        for (TPoEntry *e : m_old.Select(obsolete, TPoEntryList::Order::Added)) {
             const std::optional<QString> msgid = ObsoleteEntryMsgId(e->HistCommentList);
             if (!msgid)
                 continue;
@@ -81,9 +81,8 @@ public:
     void appendObsolete(PoEntryWriter &out)
     {
         TPoEntry obsolete;
-        for (const TPoEntry *e = m_old.FindFirst(); e; e = m_old.FindNext(e)) {
-            if (e->Merged)
-                continue;
+        const auto notMerged = [](const TPoEntry &e) { return !e.Merged; };
+        for (const TPoEntry *e : m_old.Select(notMerged, TPoEntryList::Order::Key)) {
             if (IsObsoleteMsgId(e->MsgId)) {
                 out.write(*e, true);
                 continue;
@@ -245,7 +244,8 @@ std::optional<QString> ObsoleteEntryMsgId(const QStringList &histLines)
 
 bool MergeTranslation(const MergeRequest &request, const MergeLoadErrorChannel &reportLoadError)
 {
-    TPoEntryList old;
+    auto catalogue = std::make_unique<TPoEntryList>();
+    TPoEntryList &old = *catalogue;
     old.SetSimMeasure(request.options.SimMeasure);
     if (const int line = old.LoadFromFile(request.translationFile); line > 0) {
         if (reportLoadError)
@@ -261,6 +261,8 @@ bool MergeTranslation(const MergeRequest &request, const MergeLoadErrorChannel &
     if (request.options.ObsoleteTranslations)
         merger.appendObsolete(result.writer());
     result.commit();
+    if (request.processEndsAfter)
+        leaveToProcessEnd(std::move(catalogue));
     return true;
 }
 

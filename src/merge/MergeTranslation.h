@@ -58,6 +58,7 @@ struct MergeRequest {
     MergeOptions options;
     std::optional<WorkbenchHeaderFields> workbench;   // none: the merge tool's variant
     QString generator;            // "X-Generator:" value: program name and version
+    bool processEndsAfter = false;   // a command-line run: the catalogue read is not freed
 };
 
 // True when the result was written completely. False when the old translation has a

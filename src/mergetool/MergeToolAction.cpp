@@ -71,6 +71,7 @@ bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &
     merge.options = request.options;
     merge.workbench = request.workbench;
     merge.generator = request.generator;
+    merge.processEndsAfter = request.processEndsAfter;
     if (!MergeTranslation(merge, reportLoadError))
         return false;
 

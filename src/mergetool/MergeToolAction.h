@@ -24,6 +24,7 @@ struct MergeToolRequest {
     bool createBackup = true;
     std::optional<WorkbenchHeaderFields> workbench;   // lexkit's --project and --language
     QString generator;
+    bool processEndsAfter = false;   // see MergeRequest
 };
 
 // The renames and deletions that put the result in place; tests replace them to make

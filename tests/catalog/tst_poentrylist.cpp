@@ -196,6 +196,41 @@ private slots:
         QCOMPARE(list.TotalEntries(), 3);
     }
 
+    // A selection in key order is the walk's order with the others left out, whether or
+    // not the full order was built before.
+    void selectionInKeyOrder()
+    {
+        const QStringList ids = {"b", "\u00e4", "a\nsecond line", "A", "a", "#*1", "zz", "\u00c4", "a\nother", "", "10", "9"};
+        const auto everyOther = [](const TPoEntry &e) { return e.IdEntry % 2 == 0; };
+        for (const bool orderStale : {true, false}) {
+            TPoEntryList list(QStringLiteral("de"));
+            for (int i = 0; i < ids.size(); ++i) {
+                TPoEntry e = makeEntry(ids[i]);
+                e.IdEntry = i;
+                list.AddEntry(e);
+            }
+            QStringList expected;
+            for (const TPoEntry *e = list.FindFirst(); e; e = list.FindNext(e))
+                if (everyOther(*e))
+                    expected.append(e->MsgId);
+            if (orderStale) {
+                TPoEntry late = makeEntry(QStringLiteral("late"));
+                list.AddEntry(late);
+            }
+            QStringList selected;
+            for (const TPoEntry *e : list.Select(everyOther, TPoEntryList::Order::Key))
+                selected.append(e->MsgId);
+            selected.removeAll(QStringLiteral("late"));
+            QCOMPARE(selected, expected);
+
+            QStringList added;
+            for (const TPoEntry *e : list.Select(everyOther, TPoEntryList::Order::Added))
+                added.append(e->MsgId);
+            added.removeAll(QStringLiteral("late"));
+            QCOMPARE(added, (QStringList{"b", "a\nsecond line", "a", "zz", "a\nother", "10"}));
+        }
+    }
+
     void groupsAndIteration()
     {
         TPoEntryList list;
