@@ -12,7 +12,7 @@ std::size_t MsgIdIndex::hashOf(QStringView msgid)
 
 void MsgIdIndex::reserve(std::size_t count)
 {
-    const std::size_t capacity = std::bit_ceil(2 * count + 2);
+    const std::size_t capacity = std::bit_ceil(count + count / 3 + 1);
     if (capacity > m_slots.size())
         rehash(capacity);
 }
@@ -42,7 +42,7 @@ TPoEntry *MsgIdIndex::find(QStringView msgid) const
 
 bool MsgIdIndex::insert(TPoEntry *entry)
 {
-    if (2 * (m_size + 1) > m_slots.size())
+    if (4 * (m_size + 1) > 3 * m_slots.size())
         rehash(std::max<std::size_t>(16, 2 * m_slots.size()));
     const std::size_t hash = hashOf(entry->MsgId);
     Slot &slot = m_slots[slotOf(entry->MsgId, hash)];
@@ -51,29 +51,6 @@ bool MsgIdIndex::insert(TPoEntry *entry)
     slot = {hash, entry};
     ++m_size;
     return true;
-}
-
-void MsgIdIndex::remove(QStringView msgid)
-{
-    if (m_slots.empty())
-        return;
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t hole = slotOf(msgid, hashOf(msgid));
-    if (!m_slots[hole].entry)
-        return;
-    m_slots[hole] = {};
-    --m_size;
-    // Later members of the same run move up into the hole when their home slot allows,
-    // so that every lookup still finds its entry before the first free slot.
-    for (std::size_t i = (hole + 1) & mask; m_slots[i].entry; i = (i + 1) & mask) {
-        const std::size_t home = m_slots[i].hash & mask;
-        const bool homeBetween = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
-        if (!homeBetween) {
-            m_slots[hole] = m_slots[i];
-            m_slots[i] = {};
-            hole = i;
-        }
-    }
 }
 
 void MsgIdIndex::rehash(std::size_t capacity)

@@ -24,7 +24,6 @@ public:
     TPoEntry *find(QStringView msgid) const;
     // Adds entry under its msgid; false (and nothing added) when that msgid is taken.
     bool insert(TPoEntry *entry);
-    void remove(QStringView msgid);
 
 private:
     struct Slot {
@@ -35,7 +34,7 @@ private:
     std::size_t slotOf(QStringView msgid, std::size_t hash) const;   // its slot, or the free one where it would go
     void rehash(std::size_t capacity);
 
-    std::vector<Slot> m_slots;   // a power of two in size, at most half full
+    std::vector<Slot> m_slots;   // a power of two in size, at most three quarters full
     std::size_t m_size = 0;
 };
 
