@@ -118,7 +118,7 @@ TPoEntryList::~TPoEntryList() = default;
 
 QStringView TPoEntryList::GetSearchKey(QStringView msgid)
 {
-    const qsizetype lf = msgid.indexOf(QLatin1Char('\n'));
+    const qsizetype lf = indexOfChar(msgid, u'\n');
     return lf < 0 ? msgid : msgid.left(lf);
 }
 

@@ -125,7 +125,7 @@ void TPoParser::rejectLine(const Exception &error)
 void TPoParser::parseLine(QStringView line, bool mayHoldNul)
 {
     // A raw NUL would read as the plural separator and change the entry's shape.
-    if (const qsizetype nul = mayHoldNul ? line.indexOf(QChar(u'\0')) : -1; nul >= 0)
+    if (const qsizetype nul = mayHoldNul ? indexOfChar(line, u'\0') : -1; nul >= 0)
         throw illegalLine(line.left(nul));
 
     if (line.front() == QLatin1Char('#')) {
@@ -188,7 +188,7 @@ void TPoParser::appendString(QStringView quoted)
         throw illegalLine(quoted);
     const QStringView inner = quoted.size() >= 2 ? quoted.mid(1, quoted.size() - 2) : QStringView();
     QString &field = m_isMsgId ? m_entry.MsgId : m_entry.MsgStr;
-    const bool plain = !inner.contains(QLatin1Char('\\'));
+    const bool plain = indexOfChar(inner, u'\\') < 0;
     if (field.isEmpty())   // a first string gets an allocation of its own size
         field = plain ? inner.toString() : UnescapePoString(inner);
     else if (plain)

@@ -7,7 +7,34 @@
 #include <QStringList>
 #include <QStringView>
 
+#if defined(__SSE2__)
+#include <bit>
+#include <emmintrin.h>
+#endif
+
 namespace lexmint {
+
+// The position of the first c in s from `from` on, or -1. The same as
+// QStringView::indexOf for one character, made for the short strings of catalogues
+// (a line, a msgid), where the library call's set-up costs more than the search.
+inline qsizetype indexOfChar(QStringView s, char16_t c, qsizetype from = 0)
+{
+    const char16_t *p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype i = from < 0 ? 0 : from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted))))
+            return i + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == c)
+            return i;
+    return -1;
+}
 
 inline bool isTrimmable(QChar c) { return c.unicode() <= 32; }
 

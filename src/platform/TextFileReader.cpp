@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 #include "uitranslate/UiText.h"
 
 #include <QDir>
@@ -223,7 +224,7 @@ bool TextFileReader::decodeBlock()
 QStringView TextFileReader::nextDecodedLine()
 {
     const QStringView text(m_text);
-    const qsizetype lf = text.indexOf(QLatin1Char('\n'), m_textPos);   // every block ends with one
+    const qsizetype lf = indexOfChar(text, u'\n', m_textPos);   // every block ends with one
     qsizetype end = lf;
     if (end > m_textPos && text[end - 1] == QLatin1Char('\r'))
         --end;

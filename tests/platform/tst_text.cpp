@@ -8,6 +8,25 @@ using namespace lexmint;
 class TestText : public QObject {
     Q_OBJECT
 private slots:
+    // The search must agree with the library's at every place of its eight-character
+    // blocks and their tails.
+    void indexOfCharAgreesWithTheLibrary()
+    {
+        for (int length = 0; length <= 40; ++length) {
+            for (int at = -1; at < length; ++at) {
+                QString s(length, QLatin1Char('a'));
+                if (at >= 0)
+                    s[at] = QChar(u'\n');
+                if (at + 3 < length)
+                    s[at + 3] = QChar(u'\n');   // a second one after it
+                for (const qsizetype from : {qsizetype(-2), qsizetype(0), qsizetype(at + 1), qsizetype(length + 2)})
+                    QCOMPARE(indexOfChar(s, u'\n', from), QStringView(s).indexOf(QLatin1Char('\n'), qMax<qsizetype>(from, 0)));
+            }
+        }
+        const QString high = QStringLiteral("x\u010a\u0a0a\n");   // code units whose bytes hold 0x0A
+        QCOMPARE(indexOfChar(high, u'\n'), 3);
+    }
+
     void trimRemovesControlCodes()
     {
         const QString s = QString(QChar(0)) + QStringLiteral("\t a b \r\n") + QChar(31);
