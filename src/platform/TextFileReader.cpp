@@ -9,7 +9,6 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
-#include <string.h>   // memrchr
 
 namespace lexmint {
 
@@ -200,10 +199,10 @@ bool TextFileReader::decodeBlock()
         }
         from = at + 2;
     }
-    const void *lastLf = memrchr(base + m_pos, '\n', size_t(clean - m_pos));
-    if (!lastLf)
+    const qsizetype lastLf = QByteArrayView(base + m_pos, clean - m_pos).lastIndexOf('\n');
+    if (lastLf < 0)
         return false;
-    const qsizetype stop = static_cast<const char *>(lastLf) - base + 1;
+    const qsizetype stop = m_pos + lastLf + 1;
 
     const QByteArrayView bytes(base + m_pos, stop - m_pos);
     m_text.resize(bytes.size());   // UTF-8 never needs more UTF-16 code units than it has bytes
