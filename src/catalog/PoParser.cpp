@@ -9,6 +9,13 @@ namespace lexmint {
 
 namespace {
 
+// Keyword texts as views whose lengths are known when compiling; a literal handed to a
+// view parameter would be measured again on every line.
+constexpr QStringView FuzzyFlag = u"fuzzy";
+constexpr QStringView MsgIdPluralKeyword = u"msgid_plural";
+constexpr QStringView MsgIdKeyword = u"msgid";
+constexpr QStringView MsgStrKeyword = u"msgstr";
+
 // A "#," line carries comma-separated flags; only fuzzy is kept.
 bool flagLineHasFuzzy(QStringView line)
 {
@@ -17,7 +24,7 @@ bool flagLineHasFuzzy(QStringView line)
         qsizetype comma = rest.indexOf(QLatin1Char(','));
         if (comma < 0)
             comma = rest.size();
-        if (sameTextAscii(trimmedView(rest.left(comma)), u"fuzzy"))
+        if (sameTextAscii(trimmedView(rest.left(comma)), FuzzyFlag))
             return true;
         rest = rest.mid(qMin(comma + 1, rest.size()));
     }
@@ -48,10 +55,13 @@ QString UnescapePoString(QStringView s)
     qsizetype p = 0;
     // The last character never starts an escape, so a final lone backslash stays.
     while (p < n - 1) {
-        const QChar c = s[p];
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            ++p;
+        if (s[p] != QLatin1Char('\\')) {
+            // Up to the next backslash in one piece; the last character never starts an escape.
+            qsizetype next = indexOfChar(s, u'\\', p);
+            if (next < 0 || next >= n - 1)
+                next = n - 1;
+            out += s.mid(p, next - p);
+            p = next;
             continue;
         }
         const QChar d = s[p + 1];
@@ -157,19 +167,19 @@ void TPoParser::parseLine(QStringView line, bool mayHoldNul)
     // Every keyword begins with the letter m.
     if (rest.front() != QLatin1Char('m') && rest.front() != QLatin1Char('M'))
         throw illegalLine(rest);
-    if (startsWithAsciiCI(rest, u"msgid_plural")) {
+    if (startsWithAsciiCI(rest, MsgIdPluralKeyword)) {
         m_isMsgId = true;
-        rest = trimmedView(rest.mid(12));
+        rest = trimmedView(rest.mid(MsgIdPluralKeyword.size()));
         m_entry.MsgId += PluralSeparator;
     }
-    if (startsWithAsciiCI(rest, u"msgid")) {
+    if (startsWithAsciiCI(rest, MsgIdKeyword)) {
         m_isMsgId = true;
         m_entry.IdLine = m_lineNumber;
-        rest = trimmedView(rest.mid(5));
+        rest = trimmedView(rest.mid(MsgIdKeyword.size()));
     }
-    if (startsWithAsciiCI(rest, u"msgstr")) {
+    if (startsWithAsciiCI(rest, MsgStrKeyword)) {
         m_isMsgId = false;
-        rest = rest.mid(6);
+        rest = rest.mid(MsgStrKeyword.size());
         if (rest.startsWith(QLatin1Char('['))) {
             if (rest.size() < 2 || rest[1] != QLatin1Char('0'))
                 m_entry.MsgStr += PluralSeparator;

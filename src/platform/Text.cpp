@@ -2,16 +2,6 @@
 
 namespace lexmint {
 
-QStringView trimmedView(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && isTrimmable(s[b]))
-        ++b;
-    while (e > b && isTrimmable(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
-
 QStringList splitLines(const QString &text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));

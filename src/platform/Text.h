@@ -39,7 +39,16 @@ inline qsizetype indexOfChar(QStringView s, char16_t c, qsizetype from = 0)
 inline bool isTrimmable(QChar c) { return c.unicode() <= 32; }
 
 QString trimmed(QStringView s);       // codes 0..32 removed at both ends
-QStringView trimmedView(QStringView s); // the same, without a copy
+// The same, without a copy.
+inline QStringView trimmedView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isTrimmable(s[b]))
+        ++b;
+    while (e > b && isTrimmable(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
 
 // The lines of a text ended by LF or CR LF, without their line ends; a final line end
 // makes no empty last line.
