@@ -285,12 +285,6 @@ void PoEntryWriter::grow(qsizetype n)
     m_capacity = m_bytes.size();
 }
 
-void PoEntryWriter::appendAscii(QByteArrayView s)
-{
-    std::memcpy(room(s.size()), s.data(), size_t(s.size()));
-    m_used += s.size();
-}
-
 void PoEntryWriter::appendUtf8(QStringView s)
 {
     char *out = room(m_encoder.requiredSpace(s.size()));

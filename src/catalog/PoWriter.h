@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringEncoder>
 #include <QStringView>
+#include <cstring>
 
 class QIODevice;
 
@@ -52,7 +53,11 @@ private:
     void keyword(QByteArrayView keyword, QStringView s, bool headerStyle);
     void commentBlock(const QStringList &lines);
     void appendUtf8(QStringView s);
-    void appendAscii(QByteArrayView s);
+    void appendAscii(QByteArrayView s)
+    {
+        std::memcpy(room(s.size()), s.data(), size_t(s.size()));
+        m_used += s.size();
+    }
     void appendPlainAscii(QStringView s);   // only characters 0x20..0x7F
     char *room(qsizetype n)
     {
