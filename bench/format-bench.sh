@@ -26,26 +26,17 @@ export LEXKIT="${LEXKIT:-build/bin/lexkit}"
 command -v msgcat >/dev/null || { echo "GNU msgcat is not installed" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is needed to take the times" >&2; exit 1; }
 
+export PYTHONPATH="$PWD/bench${PYTHONPATH:+:$PYTHONPATH}"
 exec python3 - <<'PY'
-import os, shutil, statistics, subprocess, sys, tempfile, time
+import os, shutil, tempfile
+from proctime import Runs
 
 po, lexkit, runs = os.environ["PO"], os.environ["LEXKIT"], int(os.environ["RUNS"])
 tmp = tempfile.mkdtemp()
-results = {}
+timing = Runs()
 
-def run(name, argv):
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - start
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
-    if status != 0:
-        sys.exit(f"{name} failed:\n{err}")
-    results.setdefault(name, []).append((wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss))
-
-lex = lambda name: run(name, [lexkit, "format", po, "-o", os.path.join(tmp, "lexkit.po")])
-cat = lambda name: run(name, ["msgcat", po, "-o", os.path.join(tmp, "msgcat.po")])
+lex = lambda name: timing.run(name, [lexkit, "format", po, "-o", os.path.join(tmp, "lexkit.po")])
+cat = lambda name: timing.run(name, ["msgcat", po, "-o", os.path.join(tmp, "msgcat.po")])
 try:
     lex("warm"); cat("warm")   # file cache, shared libraries
     for _ in range(runs):
@@ -53,12 +44,7 @@ try:
 finally:
     shutil.rmtree(tmp, ignore_errors=True)
 
-def stats(name):
-    r = results[name]
-    return (statistics.median(w for w, _, _ in r), min(w for w, _, _ in r),
-            statistics.median(c for _, c, _ in r), max(m for _, _, m in r))
-
-l, m = stats("lexkit"), stats("msgcat")
+l, m = timing.stats("lexkit"), timing.stats("msgcat")
 print(f"input: {po} ({os.path.getsize(po)} bytes), {runs} runs each, alternating")
 row = "{:<14} {:>10} {:>10} {:>10} {:>13}"
 print(row.format("command", "median s", "best s", "cpu s", "peak RSS KiB"))

@@ -39,24 +39,16 @@ export FUZZY_RUNS="${2:-3}"
 command -v msgmerge >/dev/null || { echo "GNU msgmerge is not installed" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is needed to take the times" >&2; exit 1; }
 
+export PYTHONPATH="$PWD/bench${PYTHONPATH:+:$PYTHONPATH}"
 exec python3 - <<'EOF'
-import os, shutil, statistics, subprocess, sys, tempfile, time
+import os, shutil, statistics, tempfile
+from proctime import Runs
 
 old, pot, lexkit = os.environ["OLD"], os.environ["POT"], os.environ["LEXKIT"]
 runs, fuzzy_runs = int(os.environ["RUNS"]), int(os.environ["FUZZY_RUNS"])
 tmp = tempfile.mkdtemp()
-results = {}
-
-def run(name, argv, env=None):
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - start
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
-    if status != 0:
-        sys.exit(f"{name} failed:\n{err}")
-    results.setdefault(name, []).append((wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss))
+timing = Runs()
+run = timing.run
 
 def lex(name, *options):
     target = os.path.join(tmp, "de.po")
@@ -79,21 +71,16 @@ try:
 finally:
     shutil.rmtree(tmp, ignore_errors=True)
 
-def stats(name):
-    r = results[name]
-    return (statistics.median(w for w, _, _ in r), min(w for w, _, _ in r),
-            statistics.median(c for _, c, _ in r), max(m for _, _, m in r))
-
 print(f"old: {old} ({os.path.getsize(old)} bytes), template: {pot} ({os.path.getsize(pot)} bytes)")
 print(f"{runs} runs each (similarity pair: {fuzzy_runs}), alternating")
 fmt = "{:<38} {:>9} {:>9} {:>9} {:>13}"
 print(fmt.format("command", "median s", "best s", "cpu s", "peak RSS KiB"))
 
 def compare(lex_name, lex_label, gnu_name, gnu_label):
-    l, g = stats(lex_name), stats(gnu_name)
+    l, g = timing.stats(lex_name), timing.stats(gnu_name)
     print(fmt.format("lexkit merge " + lex_label, f"{l[0]:.3f}", f"{l[1]:.3f}", f"{l[2]:.3f}", l[3]))
     print(fmt.format("msgmerge " + gnu_label, f"{g[0]:.3f}", f"{g[1]:.3f}", f"{g[2]:.3f}", g[3]))
-    waits = [w - c for w, c, _ in results[lex_name]]
+    waits = timing.waits(lex_name)
     print(f"  speed-up: {g[0] / l[0]:.1f}x median wall, {g[1] / l[1]:.1f}x best wall, {g[2] / l[2]:.1f}x CPU;"
           f" lexkit waits {statistics.median(waits) * 1000:.0f} ms (median) for the disk and the CPU;"
           f" peak memory lexkit/msgmerge {l[3] / g[3]:.2f}")
