@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include "platform/SaveFile.h"
 #include <algorithm>
-#include <numeric>
 
 namespace lexmint {
 
@@ -177,7 +176,7 @@ void TPoEntryList::AddEntry(TPoEntry &entry)
 // parser clears before it fills it again).
 void TPoEntryList::insert(TPoEntry &&entry)
 {
-    // Everything that can fail comes before the catalogue changes.
+    // The index's room and the duplicate test come before the catalogue changes.
     m_byMsgId.reserve(m_byMsgId.size() + 1);
     if (m_byMsgId.find(entry.MsgId))
         throw Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
@@ -198,36 +197,44 @@ void TPoEntryList::insert(TPoEntry &&entry)
 
 // One sort over the collation keys of all search keys; a stable sort keeps the entries
 // of a group in the order they were added.
-const TPoEntryList::KeyOrder &TPoEntryList::order() const
+// One stable sort over the collation keys of the entries' search keys: entries whose
+// keys collate equal keep the order they came in. groupStart, when asked for, receives
+// where each run of equal keys begins.
+void TPoEntryList::sortByKey(std::vector<TPoEntry *> &entries, std::vector<int> *groupStart) const
 {
-    if (m_order.valid)
-        return m_order;
     struct Ref {
         qsizetype offset;
         qsizetype length;
         TPoEntry *entry;
     };
-    const size_t n = m_pool.size();
+    const size_t n = entries.size();
     QByteArray keys;
     keys.reserve(static_cast<qsizetype>(n) * 64);
     std::vector<Ref> refs;
     refs.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        TPoEntry *e = &m_pool.at(i);
+    for (TPoEntry *e : entries) {
         const qsizetype offset = keys.size();
         const qsizetype length = collator().appendSortKey(GetSearchKey(e->MsgId), keys);
         refs.push_back({offset, length, e});
     }
     const auto key = [&keys](const Ref &r) { return QByteArrayView(keys.constData() + r.offset, r.length); };
     std::stable_sort(refs.begin(), refs.end(), [&](const Ref &a, const Ref &b) { return key(a) < key(b); });
-
-    KeyOrder order;
-    order.entries.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        if (i == 0 || key(refs[i]) != key(refs[i - 1]))
-            order.groupStart.push_back(static_cast<int>(i));
-        order.entries.push_back(refs[i].entry);
+        if (groupStart && (i == 0 || key(refs[i]) != key(refs[i - 1])))
+            groupStart->push_back(static_cast<int>(i));
+        entries[i] = refs[i].entry;
     }
+}
+
+const TPoEntryList::KeyOrder &TPoEntryList::order() const
+{
+    if (m_order.valid)
+        return m_order;
+    KeyOrder order;
+    order.entries.reserve(m_pool.size());
+    for (size_t i = 0; i < m_pool.size(); ++i)
+        order.entries.push_back(&m_pool.at(i));
+    sortByKey(order.entries, &order.groupStart);
     m_order = std::move(order);
     m_cursor = Cursor();
     return m_order;
@@ -245,24 +252,8 @@ std::vector<TPoEntry *> TPoEntryList::Select(const std::function<bool(const TPoE
     for (size_t i = 0; i < m_pool.size(); ++i)
         if (TPoEntry *e = &m_pool.at(i); keep(*e))
             out.push_back(e);
-    if (order == Order::Key) {
-        // The same stable sort over the same keys as the main index, on fewer entries.
-        std::vector<QByteArray> keys;
-        keys.reserve(out.size());
-        for (const TPoEntry *e : out) {
-            QByteArray key;
-            collator().appendSortKey(GetSearchKey(e->MsgId), key);
-            keys.push_back(std::move(key));
-        }
-        std::vector<size_t> index(out.size());
-        std::iota(index.begin(), index.end(), size_t(0));
-        std::stable_sort(index.begin(), index.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-        std::vector<TPoEntry *> sorted;
-        sorted.reserve(out.size());
-        for (const size_t i : index)
-            sorted.push_back(out[i]);
-        out.swap(sorted);
-    }
+    if (order == Order::Key)
+        sortByKey(out, nullptr);   // the main index's order, on fewer entries
     return out;
 }
 

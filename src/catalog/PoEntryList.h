@@ -124,6 +124,7 @@ private:
 
     static QStringView GetSearchKey(QStringView msgid);
     void insert(TPoEntry &&entry);
+    void sortByKey(std::vector<TPoEntry *> &entries, std::vector<int> *groupStart) const;
     const KeyOrder &order() const;
     size_t groupEnd(size_t group) const;
     const TPoEntry *firstEntryOf(size_t group) const;
