@@ -40,17 +40,21 @@ TPoEntry *MsgIdIndex::find(QStringView msgid) const
     return m_slots[slotOf(msgid, hashOf(msgid))].entry;
 }
 
-bool MsgIdIndex::insert(TPoEntry *entry)
+std::optional<MsgIdIndex::Vacancy> MsgIdIndex::vacancy(QStringView msgid)
 {
     if (4 * (m_size + 1) > 3 * m_slots.size())
         rehash(std::max<std::size_t>(16, 2 * m_slots.size()));
-    const std::size_t hash = hashOf(entry->MsgId);
-    Slot &slot = m_slots[slotOf(entry->MsgId, hash)];
-    if (slot.entry)
-        return false;
-    slot = {hash, entry};
+    const std::size_t hash = hashOf(msgid);
+    const std::size_t slot = slotOf(msgid, hash);
+    if (m_slots[slot].entry)
+        return std::nullopt;
+    return Vacancy{slot, hash};
+}
+
+void MsgIdIndex::fill(const Vacancy &place, TPoEntry *entry)
+{
+    m_slots[place.slot] = {place.hash, entry};
     ++m_size;
-    return true;
 }
 
 void MsgIdIndex::rehash(std::size_t capacity)

@@ -10,6 +10,7 @@
 
 #include <QStringView>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace lexmint {
@@ -22,8 +23,17 @@ public:
     std::size_t size() const { return m_size; }
 
     TPoEntry *find(QStringView msgid) const;
-    // Adds entry under its msgid; false (and nothing added) when that msgid is taken.
-    bool insert(TPoEntry *entry);
+
+    // Adding takes two steps, so that the caller can place the entry (and point at it)
+    // only once the msgid is known to be free: vacancy() makes room and finds the free
+    // slot for msgid (none when the msgid is taken), fill() takes the entry there.
+    // Nothing may be added in between.
+    struct Vacancy {
+        std::size_t slot;
+        std::size_t hash;
+    };
+    std::optional<Vacancy> vacancy(QStringView msgid);
+    void fill(const Vacancy &place, TPoEntry *entry);
 
 private:
     struct Slot {

@@ -177,13 +177,13 @@ void TPoEntryList::AddEntry(TPoEntry &entry)
 void TPoEntryList::insert(TPoEntry &&entry)
 {
     // The index's room and the duplicate test come before the catalogue changes.
-    m_byMsgId.reserve(m_byMsgId.size() + 1);
-    if (m_byMsgId.find(entry.MsgId))
+    const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgId);
+    if (!place)
         throw Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
                               "Please remove the duplicate of \"%s\"."),
                             {entry.MsgId}));
     TPoEntry *stored = m_pool.add(std::move(entry));
-    m_byMsgId.insert(stored);   // has its room
+    m_byMsgId.fill(*place, stored);
     if (isDoubleHashMsgId(stored->MsgId))
         ++m_doubleHashCount;
     if (stored->MsgId.isEmpty())
