@@ -1,6 +1,7 @@
 #include "catalog/MsgIdIndex.h"
 
 #include <QHashFunctions>
+#include <algorithm>
 #include <bit>
 
 namespace lexmint {

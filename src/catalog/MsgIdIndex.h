@@ -20,7 +20,6 @@ public:
     // Room for `count` entries without growing.
     void reserve(std::size_t count);
     void clear();
-    std::size_t size() const { return m_size; }
 
     TPoEntry *find(QStringView msgid) const;
 
