@@ -22,5 +22,5 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
+    QCOMPARE(f.write(bytes), bytes.size());
 }

@@ -3,6 +3,7 @@
 #include "frame/VersionInfo.h"
 #include "platform/Errors.h"
 
+#include "TestFiles.h"
 #include "lexmint_version.h"
 
 #include <QtTest>
@@ -37,13 +38,6 @@ StartupContext context(const QStringList &arguments, const QString &roaming = Ro
     return c;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray utf16le(const QString &text)
 {

@@ -8,6 +8,7 @@
 #include "uitranslate/UiTranslator.h"
 
 #include "MessageBoxDriver.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -124,10 +125,7 @@ private slots:
     void messageWithCrLfIsTranslated()
     {
         const QString broken = m_dir.filePath(QStringLiteral("broken.po"));
-        QFile f(broken);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("msgid \"a\"\nmsgstr \"b\"\nhello\n");
-        f.close();
+        writeFile(broken, "msgid \"a\"\nmsgstr \"b\"\nhello\n");
         TPoEntryList list;
         QCOMPARE(list.LoadFromFile(broken), 3);
         QVERIFY2(list.LoadError().startsWith(QStringLiteral("Ausnahme Exception in Zeile 3:\r\n")),

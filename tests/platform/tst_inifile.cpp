@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 
 #include "PermissionChecks.h"
+#include "TestFiles.h"
 
 #include <QStringEncoder>
 #include <QtTest>
@@ -9,19 +10,6 @@
 using namespace lexmint;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QString fixture(const char *name)
 {
@@ -39,7 +27,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("lexkit.ini"));
         QVERIFY(QFile::copy(fixture("realistic.ini"), path));
         IniFile(path).save();
-        QCOMPARE(readBytes(path), readBytes(fixture("realistic.ini")));
+        QCOMPARE(readFile(path), readFile(fixture("realistic.ini")));
     }
 
     void readsRealisticFile()
@@ -77,7 +65,7 @@ private slots:
         ini.deleteKey(QStringLiteral("Lexdesk"), QStringLiteral("LANGUAGES"));
         ini.writeString(QStringLiteral("New Section"), QStringLiteral("Editor"), QStringLiteral("/usr/bin/caf\u00e9"));
         ini.save();
-        QCOMPARE(QString::fromLatin1(readBytes(path)), QString::fromLatin1(readBytes(fixture("realistic-edited.ini"))));
+        QCOMPARE(QString::fromLatin1(readFile(path)), QString::fromLatin1(readFile(fixture("realistic-edited.ini"))));
     }
 
     void integers_data()
@@ -104,7 +92,7 @@ private slots:
         QFETCH(int, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
-        writeBytes(path, "[s]\r\nk = " + value.toLatin1() + "\r\n");
+        writeFile(path, "[s]\r\nk = " + value.toLatin1() + "\r\n");
         const IniFile ini(path);
         QCOMPARE(ini.readInteger(QStringLiteral("S"), QStringLiteral("K"), -1), expected);
         QCOMPARE(ini.readBool(QStringLiteral("s"), QStringLiteral("k"), false), expected != 0 && expected != -1);
@@ -133,27 +121,27 @@ private slots:
         };
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
-        writeBytes(path, encode(QStringLiteral("[Lexfuse]\r\nTemplate=gr\u00fc\u00dfe.po\r\n")));
+        writeFile(path, encode(QStringLiteral("[Lexfuse]\r\nTemplate=gr\u00fc\u00dfe.po\r\n")));
 
         IniFile ini(path);
         QCOMPARE(int(ini.encoding()), encoding);
         QCOMPARE(ini.readString(QStringLiteral("lexfuse"), QStringLiteral("template")), QStringLiteral("gr\u00fc\u00dfe.po"));
         ini.writeString(QStringLiteral("Lexfuse"), QStringLiteral("Note"), QStringLiteral("caf\u00e9"));
         ini.save();
-        QCOMPARE(readBytes(path), encode(QStringLiteral("[Lexfuse]\r\nTemplate=gr\u00fc\u00dfe.po\r\nNote=caf\u00e9\r\n")));
+        QCOMPARE(readFile(path), encode(QStringLiteral("[Lexfuse]\r\nTemplate=gr\u00fc\u00dfe.po\r\nNote=caf\u00e9\r\n")));
     }
 
     void characterOutsideAnsiSwitchesToUtf8WithBom()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
-        writeBytes(path, "[s]\r\nold=\xe4\r\n");
+        writeFile(path, "[s]\r\nold=\xe4\r\n");
         IniFile ini(path);
         QCOMPARE(ini.encoding(), IniFile::Encoding::Ansi);
         ini.writeString(QStringLiteral("s"), QStringLiteral("new"), QStringLiteral("\u4e2d\u6587 \u0416"));
         ini.save();
         QCOMPARE(ini.encoding(), IniFile::Encoding::Utf8Bom);
-        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF[s]\r\nold=\xC3\xA4\r\nnew=") + QStringLiteral("\u4e2d\u6587 \u0416").toUtf8() + "\r\n");
+        QCOMPARE(readFile(path), QByteArray("\xEF\xBB\xBF[s]\r\nold=\xC3\xA4\r\nnew=") + QStringLiteral("\u4e2d\u6587 \u0416").toUtf8() + "\r\n");
         const IniFile again(path);
         QCOMPARE(again.readString(QStringLiteral("s"), QStringLiteral("new")), QStringLiteral("\u4e2d\u6587 \u0416"));
         QCOMPARE(again.readString(QStringLiteral("s"), QStringLiteral("old")), QStringLiteral("\u00e4"));
@@ -169,25 +157,25 @@ private slots:
         ini.writeBool(QStringLiteral("Lexfuse"), QStringLiteral("MergeSimilar"), true);
         ini.writeString(QStringLiteral("Other"), QStringLiteral("Path"), QStringLiteral("\u00e4"));
         ini.save();
-        QCOMPARE(readBytes(path), QByteArray("[Lexfuse]\r\nSimMeasure=5\r\nMergeSimilar=1\r\n\r\n[Other]\r\nPath=\xe4\r\n"));
+        QCOMPARE(readFile(path), QByteArray("[Lexfuse]\r\nSimMeasure=5\r\nMergeSimilar=1\r\n\r\n[Other]\r\nPath=\xe4\r\n"));
     }
 
     void lineFeedFileKeepsLineFeeds()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
-        writeBytes(path, "[a]\nk=1\n");
+        writeFile(path, "[a]\nk=1\n");
         IniFile ini(path);
         ini.writeString(QStringLiteral("a"), QStringLiteral("j"), QStringLiteral("2"));
         ini.save();
-        QCOMPARE(readBytes(path), QByteArray("[a]\nk=1\nj=2\n"));
+        QCOMPARE(readFile(path), QByteArray("[a]\nk=1\nj=2\n"));
     }
 
     void firstOfDuplicatesCountsAndErasing()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
-        writeBytes(path, "top=ignored\r\n[A]\r\nk=1\r\nK=2\r\n[b]\r\nx=1\r\n[a]\r\nk=3\r\n");
+        writeFile(path, "top=ignored\r\n[A]\r\nk=1\r\nK=2\r\n[b]\r\nx=1\r\n[a]\r\nk=3\r\n");
         IniFile ini(path);
         QCOMPARE(ini.sections(), (QStringList{"A", "b"}));
         QVERIFY(!ini.hasKey(QString(), QStringLiteral("top")));
@@ -197,7 +185,7 @@ private slots:
         QVERIFY(!ini.hasKey(QStringLiteral("a"), QStringLiteral("k")));
         ini.eraseSection(QStringLiteral("A"));
         ini.save();
-        QCOMPARE(readBytes(path), QByteArray("top=ignored\r\n[b]\r\nx=1\r\n"));
+        QCOMPARE(readFile(path), QByteArray("top=ignored\r\n[b]\r\nx=1\r\n"));
     }
 
     void failedSaveLeavesFileAsItWas()
@@ -218,7 +206,7 @@ private slots:
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
         }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(readBytes(path), readBytes(fixture("realistic.ini")));
+        QCOMPARE(readFile(path), readFile(fixture("realistic.ini")));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"lexkit.ini"});
     }
 
@@ -227,7 +215,7 @@ private slots:
         REQUIRE_ENFORCED_PERMISSIONS(guard);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
-        writeBytes(path, "[a]\r\n");
+        writeFile(path, "[a]\r\n");
         QFile::setPermissions(path, QFile::Permissions());
         QVERIFY_THROWS_EXCEPTION(EInOutError, IniFile{path});
     }

@@ -1,6 +1,8 @@
 #include "platform/Errors.h"
 #include "platform/TextFileReader.h"
 
+#include "TestFiles.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -212,10 +214,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.txt"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("one\r\ntwo");
-        f.close();
+        writeFile(path, "one\r\ntwo");
 
         TextFileReader reader;
         reader.open(path);

@@ -6,6 +6,8 @@
 #include "workbench/ActionReporter.h"
 #include "workbench/ProjectSettings.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,23 +48,9 @@ public:
     QString lastStatus() const { return only(QStringLiteral("status")).value(only(QStringLiteral("status")).size() - 1); }
 };
 
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 inline QByteArray fixture(const QString &name)
 {
-    return readBytes(DataDir + name);
+    return readFile(DataDir + name);
 }
 
 // The file names in a folder, sorted, hidden ones included.
@@ -93,7 +81,7 @@ public:
         settings.CopyPath = dir;
         for (const QString &code : codes)
             settings.languages.append(LanguageEntry(languages.find(code), optionsNumber));
-        writeBytes(templateFile(), fixture(QStringLiteral("default.po")));
+        writeFile(templateFile(), fixture(QStringLiteral("default.po")));
     }
 
     QString templateFile() const { return dir + QStringLiteral("default.po"); }

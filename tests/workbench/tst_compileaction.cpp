@@ -36,9 +36,9 @@ bool run(const Project &project, Recorder &recorder, const QList<int> &selected,
 // An MO file beside the translation, exactly as new as it: no compile is due.
 QString upToDateMo(const Project &project, const QString &code, const QByteArray &bytes = "MO bytes\n")
 {
-    writeBytes(project.translation(code), fixture(QStringLiteral("translated.po")));
+    writeFile(project.translation(code), fixture(QStringLiteral("translated.po")));
     const QString mo = project.beside(code, ".mo");
-    writeBytes(mo, bytes);
+    writeFile(mo, bytes);
     setFileModificationTime(mo, modified(project.translation(code)));
     return mo;
 }
@@ -96,10 +96,10 @@ private slots:
         QCOMPARE(recorder.transcript,
                  (QStringList{"log: Copying MO file " + native(mo), "log:   ==> " + native(target),
                               "status: MO file was copied", "status: 1 file processed (1 copy - No error)", "log: "}));
-        QCOMPARE(readBytes(target), QByteArray("MO bytes\n"));
+        QCOMPARE(readFile(target), QByteArray("MO bytes\n"));
         QCOMPARE(modified(target), modified(mo));
         // The project's settings are saved at the end.
-        QVERIFY(readBytes(project.dir + QStringLiteral("lexkit.ini")).contains("MultiCopy=0"));
+        QVERIFY(readFile(project.dir + QStringLiteral("lexkit.ini")).contains("MultiCopy=0"));
     }
 
     void neitherTranslationNorMo()
@@ -124,8 +124,8 @@ private slots:
         Project project({"de", "fr"});
         const QString de = project.translation(QStringLiteral("de"));
         const QString fr = project.translation(QStringLiteral("fr"));
-        writeBytes(de, fixture(QStringLiteral("broken.po")));
-        writeBytes(fr, fixture(QStringLiteral("translated.po")));
+        writeFile(de, fixture(QStringLiteral("broken.po")));
+        writeFile(fr, fixture(QStringLiteral("translated.po")));
         QList<int> toolResults;
         QStringList toolOutput;
         CompileRunOptions options;
@@ -164,10 +164,10 @@ private slots:
         Project project({QStringLiteral("de")});
         const QString t = project.translation(QStringLiteral("de"));
         const QByteArray withMark = QByteArray("\xEF\xBB\xBF") + fixture(QStringLiteral("translated.po"));
-        writeBytes(t, withMark);
+        writeFile(t, withMark);
         Recorder recorder;
         QVERIFY2(run(project, recorder, {0}), qPrintable(recorder.transcript.join(u'\n')));
-        QCOMPARE(readBytes(t), withMark);
+        QCOMPARE(readFile(t), withMark);
         QVERIFY(unformatted(project.beside(QStringLiteral("de"), ".mo")).contains(QStringLiteral("msgstr \"Schließen\"")));
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
     }
@@ -192,8 +192,8 @@ private slots:
         Project project({QStringLiteral("de")});
         const QString t = project.translation(QStringLiteral("de"));
         const QString mo = project.beside(QStringLiteral("de"), ".mo");
-        writeBytes(t, fixture(QStringLiteral("broken.po")));
-        writeBytes(mo, "older MO\n");
+        writeFile(t, fixture(QStringLiteral("broken.po")));
+        writeFile(mo, "older MO\n");
         setFileModificationTime(mo, modified(t) - qint64(10) * 1000 * 1000 * 1000);
 
         QTemporaryDir tools;
@@ -203,7 +203,7 @@ private slots:
             options.toolPath = NoTool;
         } else if (tool != QLatin1String("real")) {
             options.toolPath = tools.filePath(QStringLiteral("msgfmt"));
-            writeBytes(options.toolPath, "#!/bin/sh\n" + tool.toUtf8());
+            writeFile(options.toolPath, "#!/bin/sh\n" + tool.toUtf8());
             QFile::setPermissions(options.toolPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         Recorder recorder;
@@ -211,7 +211,7 @@ private slots:
 
         QCOMPARE(recorder.only(QStringLiteral("error")), QStringList{error});
         QVERIFY(recorder.only(QStringLiteral("log")).contains("  *** Error compiling to MO file: " + native(t)));
-        QCOMPARE(readBytes(mo), QByteArray("older MO\n"));
+        QCOMPARE(readFile(mo), QByteArray("older MO\n"));
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
         QVERIFY(!QFileInfo::exists(singleTarget(project, QStringLiteral("de"))));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (No copy - No error)"));
@@ -241,20 +241,20 @@ private slots:
         }
         const QString mo = upToDateMo(project, QStringLiteral("de"));
         if (layout == QLatin1String("blocked"))
-            writeBytes(target + QStringLiteral("/inside"), "in the way\n");
+            writeFile(target + QStringLiteral("/inside"), "in the way\n");
 
         Recorder recorder;
         QCOMPARE(run(project, recorder, {0}), layout != QLatin1String("blocked"));
         QCOMPARE(recorder.lastStatus(), summary);
-        QCOMPARE(readBytes(mo), QByteArray("MO bytes\n"));
+        QCOMPARE(readFile(mo), QByteArray("MO bytes\n"));
         const QStringList log = recorder.only(QStringLiteral("log"));
         QCOMPARE(log.value(1), "  ==> " + native(target));
         if (layout == QLatin1String("blocked")) {
             QCOMPARE(log.value(2), QStringLiteral("  *** Error copying file:"));
             QVERIFY2(log.value(3).startsWith(QLatin1String("  Error ")), qPrintable(log.value(3)));
-            QCOMPARE(readBytes(target + QStringLiteral("/inside")), QByteArray("in the way\n"));
+            QCOMPARE(readFile(target + QStringLiteral("/inside")), QByteArray("in the way\n"));
         } else {
-            QCOMPARE(readBytes(target), QByteArray("MO bytes\n"));
+            QCOMPARE(readFile(target), QByteArray("MO bytes\n"));
         }
     }
 
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(QDir().mkpath(tree + QStringLiteral("app4/locale/de")));
         QVERIFY(QFile::link(tree, tree + QStringLiteral("app1/loop")));
         const QString blocked = tree + QStringLiteral("app5/locale/de/LC_MESSAGES/");
-        writeBytes(blocked + QStringLiteral("default.mo/inside"), "in the way\n");
+        writeFile(blocked + QStringLiteral("default.mo/inside"), "in the way\n");
         const QString mo = upToDateMo(project, QStringLiteral("de"));
 
         Recorder recorder;
@@ -294,7 +294,7 @@ private slots:
         expected.sort();
         QCOMPARE(targets, expected);
         for (const QString &folder : matching)
-            QCOMPARE(readBytes(folder + QStringLiteral("default.mo")), QByteArray("MO bytes\n"));
+            QCOMPARE(readFile(folder + QStringLiteral("default.mo")), QByteArray("MO bytes\n"));
         const QStringList log = recorder.only(QStringLiteral("log"));
         const qsizetype at = log.indexOf("  ==> " + blocked);
         QCOMPARE(log.value(at + 1), QStringLiteral("  *** Error copying file:"));
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(filesIn(tree + QStringLiteral("app3/locale/fr/LC_MESSAGES")), QStringList());
         QCOMPARE(filesIn(tree + QStringLiteral("app4/locale/de")), QStringList());
         QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (3 copies - 1 error)"));
-        QCOMPARE(readBytes(mo), QByteArray("MO bytes\n"));
+        QCOMPARE(readFile(mo), QByteArray("MO bytes\n"));
     }
 
     void multipleFoldersSubfoldersFirst()
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(recorder.transcript,
                  (QStringList{"error: Folder for executables not found: " + native(project.settings.CopyPath), "log: "}));
         QVERIFY(!QFileInfo::exists(project.settings.CopyPath));
-        QVERIFY(readBytes(project.dir + QStringLiteral("lexkit.ini")).contains("CopyPath="));
+        QVERIFY(readFile(project.dir + QStringLiteral("lexkit.ini")).contains("CopyPath="));
     }
 };
 

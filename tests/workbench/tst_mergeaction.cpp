@@ -55,7 +55,7 @@ private slots:
                               "log: Merging with French template", "log: ",
                               "status: Merging with template was successful"}));
         const QString t = project.translation(QStringLiteral("fr"));
-        const QByteArray merged = readBytes(t);
+        const QByteArray merged = readFile(t);
         QVERIFY(merged.contains("\"Project-Id-Version: Demo 2.0\\n\""));
         QVERIFY(merged.contains("\"Language: fr\\n\""));
         QVERIFY(merged.contains("\"X-Generator: lexmint-test 1.2.3\\n\""));
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"), {"--check", "-o", "/dev/null", t}), 0);
         // Nothing is translated yet.
         QVERIFY(after.languages.at(0).incomplete());
-        const QByteArray ini = readBytes(project.beside(QStringLiteral("fr"), ".ini"));
+        const QByteArray ini = readFile(project.beside(QStringLiteral("fr"), ".ini"));
         QVERIFY(ini.contains("[Lexfuse]"));
         QVERIFY(ini.contains("createbackup=1"));
         QVERIFY(ini.contains("MergeAutoComments=0"));
@@ -74,7 +74,7 @@ private slots:
     {
         Project project({"bg", "de", "fr", "it", "nl"});
         Recorder recorder;
-        writeBytes(project.translation(QStringLiteral("fr")), fixture(QStringLiteral("translated.po")));
+        writeFile(project.translation(QStringLiteral("fr")), fixture(QStringLiteral("translated.po")));
         ProjectSettings after;
         QVERIFY(run(project, recorder, {4, 0, 2}, testOptions(), &after));
 
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(after.languages.at(0).incomplete());
         QVERIFY(!after.languages.at(2).incomplete());
         QVERIFY(after.languages.at(4).incomplete());
-        QVERIFY(readBytes(project.translation(QStringLiteral("fr"))).contains("msgstr \"Schließen\""));
+        QVERIFY(readFile(project.translation(QStringLiteral("fr"))).contains("msgstr \"Schließen\""));
     }
 
     void backupGenerations_data()
@@ -106,17 +106,17 @@ private slots:
         Project project({QStringLiteral("de")}, options);
         const QString t = project.translation(QStringLiteral("de"));
         const QString b = project.beside(QStringLiteral("de"), ".~po");
-        writeBytes(t, fixture(QStringLiteral("translated.po")));
-        writeBytes(b, "an old backup\n");
+        writeFile(t, fixture(QStringLiteral("translated.po")));
+        writeFile(b, "an old backup\n");
 
         Recorder first;
         QVERIFY(run(project, first, {0}));
-        const QByteArray afterFirst = readBytes(t);
-        QCOMPARE(readBytes(b), backup ? fixture(QStringLiteral("translated.po")) : QByteArray("<missing>"));
+        const QByteArray afterFirst = readFile(t);
+        QCOMPARE(readFile(b), backup ? fixture(QStringLiteral("translated.po")) : QByteArray("<missing>"));
 
         Recorder second;
         QVERIFY(run(project, second, {0}));
-        QCOMPARE(readBytes(b), backup ? afterFirst : QByteArray("<missing>"));
+        QCOMPARE(readFile(b), backup ? afterFirst : QByteArray("<missing>"));
         const QStringList expected = backup ? QStringList{"default.ini", "default.po", "default.~po"}
                                             : QStringList{"default.ini", "default.po"};
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), expected);
@@ -126,10 +126,10 @@ private slots:
     {
         Project project({"de", "fr", "it"}, LanguageEntry::CreateBackup);
         const QString fr = project.translation(QStringLiteral("fr"));
-        writeBytes(project.translation(QStringLiteral("de")), fixture(QStringLiteral("translated.po")));
-        writeBytes(fr, fixture(QStringLiteral("broken.po")));
-        writeBytes(project.beside(QStringLiteral("fr"), ".~po"), "previous backup\n");
-        writeBytes(project.beside(QStringLiteral("fr"), ".ini"), "[Lexfuse]\r\ncreatebackup=0\r\nTemplate=x.po\r\n");
+        writeFile(project.translation(QStringLiteral("de")), fixture(QStringLiteral("translated.po")));
+        writeFile(fr, fixture(QStringLiteral("broken.po")));
+        writeFile(project.beside(QStringLiteral("fr"), ".~po"), "previous backup\n");
+        writeFile(project.beside(QStringLiteral("fr"), ".ini"), "[Lexfuse]\r\ncreatebackup=0\r\nTemplate=x.po\r\n");
         const QStringList before = filesIn(project.subdirectory(QStringLiteral("fr")));
 
         Recorder recorder;
@@ -140,9 +140,9 @@ private slots:
         QCOMPARE(recorder.only(QStringLiteral("log")),
                  (QStringList{"Merging with German template", "", "Merging with French template", ""}));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
-        QCOMPARE(readBytes(fr), fixture(QStringLiteral("broken.po")));
-        QCOMPARE(readBytes(project.beside(QStringLiteral("fr"), ".~po")), QByteArray("previous backup\n"));
-        QCOMPARE(readBytes(project.beside(QStringLiteral("fr"), ".ini")),
+        QCOMPARE(readFile(fr), fixture(QStringLiteral("broken.po")));
+        QCOMPARE(readFile(project.beside(QStringLiteral("fr"), ".~po")), QByteArray("previous backup\n"));
+        QCOMPARE(readFile(project.beside(QStringLiteral("fr"), ".ini")),
                  QByteArray("[Lexfuse]\r\ncreatebackup=0\r\nTemplate=x.po\r\n"));
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("fr"))), before);
         QVERIFY(!QFileInfo::exists(project.subdirectory(QStringLiteral("it"))));
@@ -161,7 +161,7 @@ private slots:
         QFile::remove(project.templateFile());
         const QString t = project.translation(QStringLiteral("de"));
         if (translationExists)
-            writeBytes(t, fixture(QStringLiteral("translated.po")));
+            writeFile(t, fixture(QStringLiteral("translated.po")));
 
         Recorder recorder;
         QVERIFY(!run(project, recorder, {0, 1}));
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(native(project.templateFile())), qPrintable(errors.first()));
         if (translationExists) {
-            QCOMPARE(readBytes(t), fixture(QStringLiteral("translated.po")));
+            QCOMPARE(readFile(t), fixture(QStringLiteral("translated.po")));
             QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), QStringList{"default.po"});
         } else {
             QCOMPARE(errors.first(), QStringLiteral("File not found: \"%1\"").arg(native(project.templateFile())));
@@ -206,8 +206,8 @@ private slots:
         const QString b = project.beside(QStringLiteral("de"), ".~po");
         const QString r = project.beside(QStringLiteral("de"), ".pox");
         const QString s = project.beside(QStringLiteral("de"), ".ini");
-        writeBytes(t, fixture(QStringLiteral("translated.po")));
-        writeBytes(s, "[Lexfuse]\r\ncreatebackup=0\r\n");
+        writeFile(t, fixture(QStringLiteral("translated.po")));
+        writeFile(s, "[Lexfuse]\r\ncreatebackup=0\r\n");
 
         MergeRunOptions runOptions = testOptions();
         QStringList removed;
@@ -217,7 +217,7 @@ private slots:
             return system.remove(file);
         };
         if (blocker == QLatin1String("directory"))
-            writeBytes(b + QStringLiteral("/inside"), "a folder in the way\n");
+            writeFile(b + QStringLiteral("/inside"), "a folder in the way\n");
         else
             runOptions.fileOps.rename = [&](const QString &from, const QString &to) {
                 return from == r && to == t ? false : system.rename(from, to);
@@ -229,11 +229,11 @@ private slots:
         error.replace(QLatin1String("%T"), native(t)).replace(QLatin1String("%B"), native(b)).replace(
             QLatin1String("%R"), native(r));
         QCOMPARE(recorder.only(QStringLiteral("error")), QStringList{error});
-        QCOMPARE(readBytes(t), fixture(QStringLiteral("translated.po")));
+        QCOMPARE(readFile(t), fixture(QStringLiteral("translated.po")));
         QVERIFY(!removed.contains(t));
-        QCOMPARE(readBytes(s), QByteArray("[Lexfuse]\r\ncreatebackup=0\r\n"));
+        QCOMPARE(readFile(s), QByteArray("[Lexfuse]\r\ncreatebackup=0\r\n"));
         if (blocker == QLatin1String("directory"))
-            QCOMPARE(readBytes(b + QStringLiteral("/inside")), QByteArray("a folder in the way\n"));
+            QCOMPARE(readFile(b + QStringLiteral("/inside")), QByteArray("a folder in the way\n"));
         else
             QVERIFY(!QFileInfo::exists(b));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
@@ -267,7 +267,7 @@ private slots:
             marks << QStringLiteral("%1 %2 after [%3]")
                          .arg(index)
                          .arg(action->settings().languages.at(index).incomplete() ? "incomplete" : "complete")
-                         .arg(QString::fromUtf8(readBytes(journal)).trimmed().replace(QLatin1Char('\n'), "|"));
+                         .arg(QString::fromUtf8(readFile(journal)).trimmed().replace(QLatin1Char('\n'), "|"));
         };
         Recorder recorder;
         MergeAction merge(project.dir, project.settings, project.languages, recorder, options);

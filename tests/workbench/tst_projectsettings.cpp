@@ -2,25 +2,13 @@
 #include "platform/IniFile.h"
 #include "workbench/ProjectSettings.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 using namespace lexmint;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // "code:options" of each entry, as the list shows and stores them.
 QStringList described(const QList<LanguageEntry> &entries, const SelectableLanguages &languages)
