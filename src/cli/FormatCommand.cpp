@@ -5,6 +5,7 @@
 #include "cli/CliIo.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/HeapTuning.h"
 #include "platform/ProcessEnd.h"
 #include "uitranslate/UiText.h"
 
@@ -75,6 +76,9 @@ int runFormat(const QStringList &args)
         return 1;
     }
 
+    // A loaded catalogue takes about three and a half times its file's size; the part
+    // that is sure to be used is made ready while the file is read.
+    const HeapPrefault prefault(static_cast<std::size_t>(info.size()) * 3);
     try {
         auto list = std::make_unique<TPoEntryList>();
         const int line = list->LoadFromFile(input);

@@ -1,5 +1,8 @@
 #include "platform/HeapTuning.h"
 
+#include <algorithm>
+#include <system_error>
+
 #if defined(__linux__) && defined(__GLIBC__)
 #include <features.h>
 #endif
@@ -14,10 +17,26 @@
 
 namespace lexmint {
 
+#ifdef LEXMINT_TUNE_HEAP
+namespace {
+
+constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+
+// The part of the heap that PreferLargePageHeap added: set once at start-up, before any
+// thread that reads it exists.
+struct ReservedHeap
+{
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+ReservedHeap reserved;
+
+} // namespace
+#endif
+
 void PreferLargePageHeap(std::size_t bytes)
 {
 #ifdef LEXMINT_TUNE_HEAP
-    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
     const int size = static_cast<int>(bytes);
     // Grow the heap in one step, keep it when blocks are freed, and take large blocks
     // from it too instead of mapping each on its own.
@@ -38,11 +57,53 @@ void PreferLargePageHeap(std::size_t bytes)
         const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(HugePage - 1);
         if (end > begin)
             madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+        reserved.begin = reinterpret_cast<std::uintptr_t>(block);
+        reserved.end = reinterpret_cast<std::uintptr_t>(after);
     }
     std::free(block);
 #else
     (void)bytes;
 #endif
+}
+
+HeapPrefault::HeapPrefault(std::size_t bytes)
+{
+#if defined(LEXMINT_TUNE_HEAP) && defined(MADV_POPULATE_WRITE)
+    if (reserved.end <= reserved.begin || bytes < HugePage)
+        return;
+    // The next blocks come from the free end of the heap (it runs to the heap's end).
+    const auto heapEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::size_t freeEnd = mallinfo2().keepcost;
+    if (heapEnd != reserved.end || freeEnd > heapEnd - reserved.begin)
+        return;   // the heap has moved on since it was reserved
+    const long page = sysconf(_SC_PAGESIZE);
+    const std::uintptr_t from = (heapEnd - freeEnd) & ~std::uintptr_t(page - 1);
+    const std::uintptr_t end = from + std::min<std::uintptr_t>(bytes, heapEnd - from);
+    try {
+        m_thread = std::thread([this, from, end] {
+            // Huge-page steps, so that a stop request is seen after each page.
+            for (std::uintptr_t at = from; at < end && !m_stop.load(std::memory_order_relaxed);) {
+                const std::uintptr_t next = std::min((at & ~(HugePage - 1)) + HugePage, end);
+                // Filling pages in never changes what they hold; a system without the
+                // request (before Linux 5.14) simply leaves the work to the first touch.
+                if (madvise(reinterpret_cast<void *>(at), next - at, MADV_POPULATE_WRITE) != 0)
+                    break;
+                at = next;
+            }
+        });
+    } catch (const std::system_error &) {
+        // Without a thread the pages are filled where they are first used.
+    }
+#else
+    (void)bytes;
+#endif
+}
+
+HeapPrefault::~HeapPrefault()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace lexmint
