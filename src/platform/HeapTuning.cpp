@@ -28,6 +28,7 @@ struct ReservedHeap
 {
     std::uintptr_t begin = 0;
     std::uintptr_t end = 0;
+    void *keptBelow = nullptr;   // the block that holds the space below `begin`, never freed
 };
 ReservedHeap reserved;
 
@@ -43,24 +44,36 @@ void PreferLargePageHeap(std::size_t bytes)
     mallopt(M_TOP_PAD, size);
     mallopt(M_TRIM_THRESHOLD, 2 * size);
     mallopt(M_MMAP_THRESHOLD, size / 2);
-    // A block just larger than the free end of the heap makes it grow. Only the pages
-    // around that block's ends are touched; the advice must come before any other page
-    // of the new part is, because a 2 MiB range that already holds a small page keeps
-    // small pages.
-    auto *before = static_cast<char *>(sbrk(0));
-    const std::size_t trigger = mallinfo2().keepcost + 4096;
-    auto *block = static_cast<char *>(std::malloc(trigger));
-    auto *after = static_cast<char *>(sbrk(0));
-    if (block && before != reinterpret_cast<char *>(-1) && after - before >= static_cast<std::ptrdiff_t>(bytes)) {
-        const std::uintptr_t begin =
-            (reinterpret_cast<std::uintptr_t>(block + trigger) + 64 + HugePage - 1) & ~(HugePage - 1);
-        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(HugePage - 1);
-        if (end > begin)
-            madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-        reserved.begin = reinterpret_cast<std::uintptr_t>(block);
-        reserved.end = reinterpret_cast<std::uintptr_t>(after);
+    // One block reaching from the free end of the heap to just below the next 2 MiB
+    // boundary makes the heap grow, and stays: every later block comes from above the
+    // boundary. Only the block's first bytes and the bookkeeping of the new free end
+    // (just below the boundary) are touched, so the advice comes before any page above
+    // the boundary is; a 2 MiB range that already holds a small page keeps small pages,
+    // and the blocks of the run would fill the space below the boundary with small pages.
+    const auto heapEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (heapEnd == std::uintptr_t(-1))
+        return;
+    constexpr std::uintptr_t Header = 2 * sizeof(std::size_t);   // the allocator's own
+    const std::uintptr_t freeEnd = heapEnd - mallinfo2().keepcost;   // a large block's header goes here
+    const std::uintptr_t boundary = (heapEnd + 4 * Header + HugePage - 1) & ~(HugePage - 1);
+    const std::size_t request = boundary - Header - freeEnd - Header / 2;
+    auto *block = static_cast<char *>(std::malloc(request));
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (!block || after < boundary + bytes / 2)
+        return;   // the heap did not grow as asked; it stays as the allocator has it
+    std::uintptr_t begin = boundary;
+    if (reinterpret_cast<std::uintptr_t>(block) == freeEnd + Header) {
+        reserved.keptBelow = block;
+    } else {
+        // The block came from elsewhere: the heap grew at its end, as before.
+        begin = (reinterpret_cast<std::uintptr_t>(block) + request + 4 * Header + HugePage - 1) & ~(HugePage - 1);
+        std::free(block);
     }
-    std::free(block);
+    const std::uintptr_t end = after & ~(HugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    reserved.begin = begin - Header;
+    reserved.end = after;
 #else
     (void)bytes;
 #endif
