@@ -41,11 +41,10 @@ TPoEntry *MsgIdIndex::find(QStringView msgid) const
     return m_slots[slotOf(msgid, hashOf(msgid))].entry;
 }
 
-std::optional<MsgIdIndex::Vacancy> MsgIdIndex::vacancy(QStringView msgid)
+std::optional<MsgIdIndex::Vacancy> MsgIdIndex::vacancy(QStringView msgid, std::size_t hash)
 {
     if (4 * (m_size + 1) > 3 * m_slots.size())
         rehash(std::max<std::size_t>(16, 2 * m_slots.size()));
-    const std::size_t hash = hashOf(msgid);
     const std::size_t slot = slotOf(msgid, hash);
     if (m_slots[slot].entry)
         return std::nullopt;

@@ -23,6 +23,8 @@ public:
 
     TPoEntry *find(QStringView msgid) const;
 
+    static std::size_t hashOf(QStringView msgid);
+
     // Adding takes two steps, so that the caller can place the entry (and point at it)
     // only once the msgid is known to be free: vacancy() makes room and finds the free
     // slot for msgid (none when the msgid is taken), fill() takes the entry there.
@@ -31,7 +33,8 @@ public:
         std::size_t slot;
         std::size_t hash;
     };
-    std::optional<Vacancy> vacancy(QStringView msgid);
+    std::optional<Vacancy> vacancy(QStringView msgid) { return vacancy(msgid, hashOf(msgid)); }
+    std::optional<Vacancy> vacancy(QStringView msgid, std::size_t hash);   // hash: hashOf(msgid)
     void fill(const Vacancy &place, TPoEntry *entry);
 
 private:
@@ -39,7 +42,6 @@ private:
         std::size_t hash = 0;
         TPoEntry *entry = nullptr;   // nullptr: free
     };
-    static std::size_t hashOf(QStringView msgid);
     std::size_t slotOf(QStringView msgid, std::size_t hash) const;   // its slot, or the free one where it would go
     void rehash(std::size_t capacity);
 

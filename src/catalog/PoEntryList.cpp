@@ -84,6 +84,14 @@ TPoEntry *TPoEntryList::EntryPool::add(TPoEntry &&entry)
     return &slot;
 }
 
+void TPoEntryList::EntryPool::truncate(size_t n)
+{
+    for (size_t i = n; i < m_size; ++i)
+        at(i) = TPoEntry();
+    m_chunks.resize((n + ChunkSize - 1) / ChunkSize);
+    m_size = std::min(m_size, n);
+}
+
 void TPoEntryList::EntryPool::clear()
 {
     m_chunks.clear();
@@ -172,26 +180,74 @@ void TPoEntryList::AddEntry(TPoEntry &entry)
     insert(TPoEntry(entry));
 }
 
-// Takes the entry over (the loader hands in the parser's finished entry, which the
-// parser clears before it fills it again).
+namespace {
+
+Exception duplicateError(const QString &msgid)
+{
+    return Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
+                           "Please remove the duplicate of \"%s\"."),
+                         {msgid}));
+}
+
+} // namespace
+
+TPoEntryList::Facts TPoEntryList::factsOf(const TPoEntry &entry)
+{
+    Facts facts;
+    facts.hash = MsgIdIndex::hashOf(entry.MsgId);
+    facts.doubleHash = isDoubleHashMsgId(entry.MsgId);
+    facts.header = entry.MsgId.isEmpty();
+    // A letter or digit always carries weight; keys without one are asked of the
+    // collator only when a count needs them.
+    const QStringView key = GetSearchKey(entry.MsgId);
+    facts.emptyKeyCandidate =
+        std::none_of(key.begin(), key.end(), [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); });
+    return facts;
+}
+
+// Takes the entry over.
 void TPoEntryList::insert(TPoEntry &&entry)
 {
+    const Facts facts = factsOf(entry);
     // The index's room and the duplicate test come before the catalogue changes.
-    const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgId);
+    const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgId, facts.hash);
     if (!place)
-        throw Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
-                              "Please remove the duplicate of \"%s\"."),
-                            {entry.MsgId}));
+        throw duplicateError(entry.MsgId);
     TPoEntry *stored = m_pool.add(std::move(entry));
     m_byMsgId.fill(*place, stored);
-    if (isDoubleHashMsgId(stored->MsgId))
+    noteIndexed(stored, facts);
+    invalidateOrder();
+}
+
+// What the catalogue keeps track of for an entry that has just been indexed.
+void TPoEntryList::noteIndexed(TPoEntry *stored, const Facts &facts)
+{
+    if (facts.doubleHash)
         ++m_doubleHashCount;
-    if (stored->MsgId.isEmpty())
+    if (facts.header)
         ParseHeaderText(FHeader, stored->MsgStr);
-    // A letter or digit always carries weight.
-    const QStringView key = GetSearchKey(stored->MsgId);
-    if (std::none_of(key.begin(), key.end(), [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); }))
+    if (facts.emptyKeyCandidate)
         m_emptyKeyCandidates.push_back(stored);
+}
+
+// Indexes the pool's entries from `first` on, in order; facts[i] are those of entry
+// first + i. Only where two hashes agree is an entry itself read. At the first
+// duplicate, that entry and all after it leave the pool and the duplicate is reported,
+// so the catalogue is as if they had been added one by one.
+void TPoEntryList::indexAdded(size_t first, const std::vector<Facts> &facts)
+{
+    for (size_t i = 0; i < facts.size(); ++i) {
+        TPoEntry &entry = m_pool.at(first + i);
+        const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgId, facts[i].hash);
+        if (!place) {
+            const QString msgid = entry.MsgId;
+            m_pool.truncate(first + i);
+            invalidateOrder();
+            throw duplicateError(msgid);
+        }
+        m_byMsgId.fill(*place, &entry);
+        noteIndexed(&entry, facts[i]);
+    }
     invalidateOrder();
 }
 
@@ -422,26 +478,38 @@ int TPoEntryList::LoadFromFile(const QString &filename)
 
     TextFileReader tf(CP_UTF8, TextFileReader::ControlZ::EndsFile);
     tf.open(filename);
-    // Real catalogues spend well over 100 bytes per entry; one early reservation
-    // spares the exact index its rehashing.
-    m_byMsgId.reserve(static_cast<std::size_t>(qMin<qint64>(QFileInfo(filename).size() / 128, 1 << 22)));
     TPoParser parser;
     int result = 0;
     qint32 id = 0;
-    for (;;) {
-        TPoEntry *entry = nullptr;
-        try {
-            entry = parser.ReadNextEntry(tf);
-        } catch (const EPoParseError &e) {
-            result = parser.CurrentLineNumber();
-            m_loadError = e.message();
-            break;
+    // Entries are parsed into the pool first and indexed afterwards in one pass: slots of
+    // the exact index are far apart in memory, and reaching them between the parsing of
+    // two entries costs more than the parsing (the index has dropped out of the caches
+    // and address translation buffers by then). The outcome is that of adding each
+    // entry as it is parsed: a duplicate is reported before a syntax error after it.
+    const size_t first = m_pool.size();
+    std::vector<Facts> facts;
+    // Real catalogues spend well over 100 bytes per entry.
+    facts.reserve(static_cast<std::size_t>(qMin<qint64>(QFileInfo(filename).size() / 128, 1 << 22)));
+    std::exception_ptr failure;
+    try {
+        for (;;) {
+            TPoEntry *entry = parser.ReadNextEntry(tf);
+            if (!entry)
+                break;
+            entry->IdEntry = id++;
+            facts.push_back(factsOf(*entry));
+            m_pool.add(std::move(*entry));
         }
-        if (!entry)
-            break;
-        entry->IdEntry = id++;
-        insert(std::move(*entry));
+    } catch (const EPoParseError &e) {
+        result = parser.CurrentLineNumber();
+        m_loadError = e.message();
+    } catch (...) {
+        failure = std::current_exception();
     }
+    m_byMsgId.reserve(m_pool.size());
+    indexAdded(first, facts);
+    if (failure)
+        std::rethrow_exception(failure);
     tf.close();
     FLoaded = result == 0;
     if (FLoaded) {

@@ -100,6 +100,7 @@ private:
     class EntryPool {
     public:
         TPoEntry *add(TPoEntry &&entry);
+        void truncate(size_t n);   // drops the entries from the n-th on
         void clear();
         size_t size() const { return m_size; }
         // The pool's constness is that of the catalogue's structure, not of the entries.
@@ -123,7 +124,17 @@ private:
     };
 
     static QStringView GetSearchKey(QStringView msgid);
+    // What indexing needs to know of an entry, taken while the entry is at hand.
+    struct Facts {
+        std::size_t hash = 0;   // of the msgid
+        bool doubleHash = false;
+        bool header = false;
+        bool emptyKeyCandidate = false;
+    };
+    static Facts factsOf(const TPoEntry &entry);
     void insert(TPoEntry &&entry);
+    void indexAdded(size_t first, const std::vector<Facts> &facts);
+    void noteIndexed(TPoEntry *stored, const Facts &facts);
     void sortByKey(std::vector<TPoEntry *> &entries, std::vector<int> *groupStart) const;
     const KeyOrder &order() const;
     size_t groupEnd(size_t group) const;

@@ -190,6 +190,13 @@ private slots:
         QVERIFY(!list.IsEntry(QStringLiteral("c")));
         QCOMPARE(list.FindEntry(QStringLiteral("a"))->MsgStr, QStringLiteral("x"));
         QCOMPARE(iterationOrder(list), (QStringList{"a", nul(u"a\0as", 4), "b"}));
+        // The syntax error after the duplicate does not hide it, and nothing read after
+        // the duplicate is left behind, not even in what is written.
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        list.SaveToStream(written, true);
+        QVERIFY(!written.data().contains("\"z\"") && !written.data().contains("\"c\""));
+        QVERIFY(written.data().contains("msgid \"b\""));
 
         TPoEntry again = makeEntry(QStringLiteral("b"));
         QVERIFY_THROWS_EXCEPTION(Exception, list.AddEntry(again));
