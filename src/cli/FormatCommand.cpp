@@ -77,8 +77,8 @@ int runFormat(const QStringList &args)
     }
 
     // Loading and writing a catalogue take about three and a half times its file's size
-    // of heap (4.1 to 4.6 with the rounding to whole huge pages, measured on real
-    // catalogues); that much is made ready while the file is read.
+    // of heap (measured on real catalogues); that much is made ready while the file is
+    // read.
     const HeapPrefault prefault(static_cast<std::size_t>(info.size()) * 7 / 2);
     try {
         auto list = std::make_unique<TPoEntryList>();
