@@ -157,44 +157,47 @@ HeadMarks scanHead(const char16_t *p, int n)
     HeadMarks m;
     m.firstSpecial = n + 1;
 #if defined(__SSE2__)
-    // Eight characters at a time: one bit pair per character in each mask. The last
-    // block is copied into a padded one, and the masks keep only its real characters.
-    const __m128i lfs = _mm_set1_epi16(0x0A);
-    const __m128i blanks = _mm_set1_epi16(0x20);
-    const __m128i quotes = _mm_set1_epi16(0x22);
-    const __m128i backslashes = _mm_set1_epi16(0x5C);
-    const __m128i below20 = _mm_set1_epi16(short(0xFFE0));
-    const __m128i below80 = _mm_set1_epi16(short(0xFF80));
+    // Sixteen characters at a time, narrowed to bytes with signed saturation: characters
+    // from U+0100 on become 0xFF (or 0x00 from U+8000 on), which are special like the
+    // characters themselves and equal none of line feed, blank, quote or backslash, so
+    // the byte tests give the answers for the characters. One mask bit per character;
+    // the last block is copied into a padded one, and the masks keep its real characters.
+    const __m128i lfs = _mm_set1_epi8(0x0A);
+    const __m128i blanks = _mm_set1_epi8(0x20);
+    const __m128i quotes = _mm_set1_epi8(0x22);
+    const __m128i backslashes = _mm_set1_epi8(0x5C);
+    const __m128i aboveControls = _mm_set1_epi8(static_cast<char>(0xE0));
     const __m128i zero = _mm_setzero_si128();
-    const auto first = [](unsigned mask) { return std::countr_zero(mask) / 2; };
-    const auto last = [](unsigned mask) { return (31 - std::countl_zero(mask)) / 2; };
-    for (int i = 0; i < n; i += 8) {
+    const auto last = [](unsigned mask) { return 31 - std::countl_zero(mask); };
+    for (int i = 0; i < n; i += 16) {
         unsigned valid = 0xFFFF;
-        __m128i v;
-        if (i + 8 <= n) {
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        __m128i low, high;
+        if (i + 16 <= n) {
+            low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 8));
         } else {
-            char16_t tail[8] = {};
+            char16_t tail[16] = {};
             std::memcpy(tail, p + i, size_t(n - i) * sizeof(char16_t));
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(tail));
-            valid = (1u << (2 * (n - i))) - 1;
+            low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(tail));
+            high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(tail + 8));
+            valid = (1u << (n - i)) - 1;
         }
-        const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lfs))) & valid;
-        const unsigned blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, blanks))) & valid;
-        const __m128i control = _mm_cmpeq_epi16(_mm_and_si128(v, below20), zero);
-        const __m128i beyondAscii = _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, below80), zero), _mm_cmpeq_epi16(v, v));
-        const __m128i quoting = _mm_or_si128(_mm_cmpeq_epi16(v, quotes), _mm_cmpeq_epi16(v, backslashes));
-        const unsigned special =
-            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quoting), beyondAscii))) & valid;
+        const __m128i v = _mm_packus_epi16(low, high);
+        const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs))) & valid;
+        const unsigned blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) & valid;
+        const __m128i control = _mm_cmpeq_epi8(_mm_and_si128(v, aboveControls), zero);
+        const __m128i quoting = _mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, backslashes));
+        // The top bit of a byte is set for every character from U+0080 on.
+        const unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, quoting), v))) & valid;
         if (lf) {
             if (!m.firstLf)
-                m.firstLf = i + first(lf) + 1;
+                m.firstLf = i + std::countr_zero(lf) + 1;
             m.lastLf = i + last(lf) + 1;
         }
         if (blank)
             m.lastBlank = i + last(blank) + 1;
         if (special && m.firstSpecial > n)
-            m.firstSpecial = i + first(special) + 1;
+            m.firstSpecial = i + std::countr_zero(special) + 1;
     }
 #else
     for (int i = 0; i < n; ++i) {

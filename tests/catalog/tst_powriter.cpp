@@ -49,6 +49,51 @@ private:
     qint64 m_room;
 };
 
+// The split rules as stated, one character at a time: the reference for the writer's
+// block-wise scan.
+int splitByTheRules(QStringView s, int limit)
+{
+    if (s.isEmpty())
+        return 0;
+    const int n = int(qMin<qsizetype>(s.size(), qMax(limit, 1)));
+    int firstLf = 0, lastLf = 0, lastBlank = 0;
+    for (int pos = 1; pos <= n; ++pos) {
+        if (s[pos - 1] == QLatin1Char('\n')) {
+            firstLf = firstLf ? firstLf : pos;
+            lastLf = pos;
+        } else if (s[pos - 1] == QLatin1Char(' ')) {
+            lastBlank = pos;
+        }
+    }
+    if (firstLf)
+        return firstLf >= 3 && firstLf < n ? firstLf : lastLf;
+    const int r = lastBlank > limit / 2 ? lastBlank : n;
+    int result = r;
+    if (r >= 2 && s[r - 1].unicode() < 32) {
+        for (int pos = r - 1; pos >= 1; --pos) {
+            if (s[pos - 1].unicode() >= 32 || s[pos - 1] == QLatin1Char('\n')) {
+                result = pos;
+                break;
+            }
+        }
+    }
+    if (result < s.size() && s[result - 1].isHighSurrogate() && s[result].isLowSurrogate())
+        result = result > 1 ? result - 1 : 2;
+    return result;
+}
+
+// Characters the writer's scan must tell apart, among them characters whose low byte
+// is a line feed, blank, quote or backslash, and characters beyond U+7FFF.
+const QStringList &trickyAlphabet()
+{
+    static const QStringList alphabet = {
+        "a", " ", " ", "\n", "\"", "\\", "\x01", "\t", "0", "F", "\x7f",
+        QStringLiteral("\u00e4"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600"),
+        QStringLiteral("\u0100"), QStringLiteral("\u0a0a"), QStringLiteral("\u0120"), QStringLiteral("\u800a"),
+        QStringLiteral("\u8020"), QStringLiteral("\uff22"), QStringLiteral("\uff5c"), QStringLiteral("\uffff")};
+    return alphabet;
+}
+
 QString findTool(const char *name)
 {
     return QStandardPaths::findExecutable(QString::fromLatin1(name));
@@ -144,6 +189,29 @@ private slots:
         QCOMPARE(SplitPosition(text, limit), position);
     }
 
+    // The split position of any text, at limits around the scan's 16-character blocks,
+    // is the one the rules give.
+    void splitFollowsTheRules()
+    {
+        const QStringList alphabet = trickyAlphabet() + QStringList{QString(QChar(0))};
+        QRandomGenerator random(20261216);
+        for (int round = 0; round < 4000; ++round) {
+            const int length = random.bounded(120);
+            QString text;
+            while (text.size() < length)
+                text += random.bounded(3) == 0 ? alphabet.at(random.bounded(alphabet.size())) : QStringLiteral("b");
+            for (const int limit : {1, 2, 15, 16, 17, 33, 70}) {
+                const int expected = splitByTheRules(text, limit);
+                if (SplitPosition(text, limit) != expected)
+                    QFAIL(qPrintable(QStringLiteral("limit %1, text %2: %3 instead of %4")
+                                         .arg(limit)
+                                         .arg(QString::fromLatin1(text.toUtf8().toPercentEncoding()))
+                                         .arg(SplitPosition(text, limit))
+                                         .arg(expected)));
+            }
+        }
+    }
+
     void layout_data()
     {
         QTest::addColumn<QString>("msgid");
@@ -188,8 +256,7 @@ private slots:
     // write what the public keyword writer writes.
     void entryWriterAgreesWithKeywordWriter()
     {
-        const QStringList alphabet = {"a", " ", " ", "\n", "\"", "\\", "\x01", "\t", "0", "F", "\x7f",
-                                      QStringLiteral("\u00e4"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600")};
+        const QStringList &alphabet = trickyAlphabet();
         QRandomGenerator random(20261215);
         for (int round = 0; round < 3000; ++round) {
             const int length = random.bounded(160);
