@@ -86,12 +86,16 @@ HeapPrefault::HeapPrefault(std::size_t bytes)
         return;
     // The next blocks come from the free end of the heap (it runs to the heap's end).
     const auto heapEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    const std::size_t freeEnd = mallinfo2().keepcost;
-    if (heapEnd != reserved.end || freeEnd > heapEnd - reserved.begin)
+    const std::size_t freeSize = mallinfo2().keepcost;
+    if (heapEnd != reserved.end || freeSize > heapEnd - reserved.begin)
         return;   // the heap has moved on since it was reserved
-    const long page = sysconf(_SC_PAGESIZE);
-    const std::uintptr_t from = (heapEnd - freeEnd) & ~std::uintptr_t(page - 1);
-    const std::uintptr_t end = from + std::min<std::uintptr_t>(bytes, heapEnd - from);
+    // The page the next blocks go to is the caller's own: it touches that page at once,
+    // and the thread goes on to the pages after it meanwhile.
+    const std::uintptr_t freeStart = heapEnd - freeSize;
+    const std::uintptr_t from = (freeStart + HugePage) & ~(HugePage - 1);
+    const std::uintptr_t end = freeStart + std::min<std::uintptr_t>(bytes, freeSize);
+    if (end <= from)
+        return;
     try {
         m_thread = std::thread([this, from, end] {
             // Huge-page steps, so that a stop request is seen after each page.
