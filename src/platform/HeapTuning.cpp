@@ -56,11 +56,15 @@ void PreferLargePageHeap(std::size_t bytes)
     constexpr std::uintptr_t Header = 2 * sizeof(std::size_t);   // the allocator's own
     const std::uintptr_t freeEnd = heapEnd - mallinfo2().keepcost;   // a large block's header goes here
     const std::uintptr_t boundary = (heapEnd + 4 * Header + HugePage - 1) & ~(HugePage - 1);
-    const std::size_t request = boundary - Header - freeEnd - Header / 2;
+    // A block takes its size plus one size field, rounded up to the header's size; this
+    // one ends where the new free end's header goes, one header below the boundary.
+    const std::size_t request = boundary - Header - freeEnd - sizeof(std::size_t);
     auto *block = static_cast<char *>(std::malloc(request));
     const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    if (!block || after < boundary + bytes / 2)
+    if (!block || after < boundary + bytes / 2) {
+        std::free(block);
         return;   // the heap did not grow as asked; it stays as the allocator has it
+    }
     std::uintptr_t begin = boundary;
     if (reinterpret_cast<std::uintptr_t>(block) == freeEnd + Header) {
         reserved.keptBelow = block;
