@@ -11,7 +11,8 @@
 # Both commands write a file (-o). lexkit's wall time includes bringing the new file to
 # the disk (fdatasync) before it replaces the old one; msgcat does not do that.
 # Times are taken per process with microsecond resolution (wait4); peak memory is the
-# process's maximum resident set. Prints the median and best wall time, the median CPU
+# process's maximum resident set. lexkit prepares its heap on a second thread while it
+# reads; its CPU time counts both threads. Prints the median and best wall time, the median CPU
 # time (user + system) and the peak RSS of each command, and the ratios. Not part of
 # the tests.
 set -eu
