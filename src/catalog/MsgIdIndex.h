@@ -33,7 +33,6 @@ public:
         std::size_t slot;
         std::size_t hash;
     };
-    std::optional<Vacancy> vacancy(QStringView msgid) { return vacancy(msgid, hashOf(msgid)); }
     std::optional<Vacancy> vacancy(QStringView msgid, std::size_t hash);   // hash: hashOf(msgid)
     void fill(const Vacancy &place, TPoEntry *entry);
 

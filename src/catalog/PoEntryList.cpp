@@ -205,18 +205,12 @@ TPoEntryList::Facts TPoEntryList::factsOf(const TPoEntry &entry)
     return facts;
 }
 
-// Takes the entry over.
+// Takes the entry over; a duplicate leaves the catalogue as it was.
 void TPoEntryList::insert(TPoEntry &&entry)
 {
     const Facts facts = factsOf(entry);
-    // The index's room and the duplicate test come before the catalogue changes.
-    const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgId, facts.hash);
-    if (!place)
-        throw duplicateError(entry.MsgId);
-    TPoEntry *stored = m_pool.add(std::move(entry));
-    m_byMsgId.fill(*place, stored);
-    noteIndexed(stored, facts);
-    invalidateOrder();
+    m_pool.add(std::move(entry));
+    indexAdded(m_pool.size() - 1, {&facts, 1});
 }
 
 // What the catalogue keeps track of for an entry that has just been indexed.
@@ -234,7 +228,7 @@ void TPoEntryList::noteIndexed(TPoEntry *stored, const Facts &facts)
 // first + i. Only where two hashes agree is an entry itself read. At the first
 // duplicate, that entry and all after it leave the pool and the duplicate is reported,
 // so the catalogue is as if they had been added one by one.
-void TPoEntryList::indexAdded(size_t first, const std::vector<Facts> &facts)
+void TPoEntryList::indexAdded(size_t first, std::span<const Facts> facts)
 {
     for (size_t i = 0; i < facts.size(); ++i) {
         TPoEntry &entry = m_pool.at(first + i);
@@ -242,7 +236,8 @@ void TPoEntryList::indexAdded(size_t first, const std::vector<Facts> &facts)
         if (!place) {
             const QString msgid = entry.MsgId;
             m_pool.truncate(first + i);
-            invalidateOrder();
+            if (i > 0)
+                invalidateOrder();
             throw duplicateError(msgid);
         }
         m_byMsgId.fill(*place, &entry);

@@ -21,6 +21,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QIODevice;
@@ -133,7 +134,7 @@ private:
     };
     static Facts factsOf(const TPoEntry &entry);
     void insert(TPoEntry &&entry);
-    void indexAdded(size_t first, const std::vector<Facts> &facts);
+    void indexAdded(size_t first, std::span<const Facts> facts);
     void noteIndexed(TPoEntry *stored, const Facts &facts);
     void sortByKey(std::vector<TPoEntry *> &entries, std::vector<int> *groupStart) const;
     const KeyOrder &order() const;
