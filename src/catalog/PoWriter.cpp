@@ -157,11 +157,12 @@ HeadMarks scanHead(const char16_t *p, int n)
     HeadMarks m;
     m.firstSpecial = n + 1;
 #if defined(__SSE2__)
-    // Sixteen characters at a time, narrowed to bytes with signed saturation: characters
-    // from U+0100 on become 0xFF (or 0x00 from U+8000 on), which are special like the
-    // characters themselves and equal none of line feed, blank, quote or backslash, so
-    // the byte tests give the answers for the characters. One mask bit per character;
-    // the last block is copied into a padded one, and the masks keep its real characters.
+    // Sixteen characters at a time, narrowed to bytes with unsigned saturation of the
+    // characters read as signed numbers: characters from U+0100 on become 0xFF (or 0x00
+    // from U+8000 on), which are special like the characters themselves and equal none
+    // of line feed, blank, quote or backslash, so the byte tests give the answers for the
+    // characters. One mask bit per character; the last block is copied into a padded
+    // one, and the masks keep its real characters.
     const __m128i lfs = _mm_set1_epi8(0x0A);
     const __m128i blanks = _mm_set1_epi8(0x20);
     const __m128i quotes = _mm_set1_epi8(0x22);
