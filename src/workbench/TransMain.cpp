@@ -3,6 +3,7 @@
 #include "assemble/EmbedAction.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
+#include "frame/Mnemonics.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "frame/VersionInfo.h"
@@ -92,6 +93,15 @@ public:
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Sets a caption that changes with the window's state; an unchanged one keeps its
+// shortcut.
+template <typename W>
+void setCaption(W *widget, const QString &text)
+{
+    if (withoutMnemonic(widget->text()) != text)
+        widget->setText(text);
 }
 
 struct MaskPreset {
@@ -914,8 +924,8 @@ void TfrmTransMain::showProjectSettings(const ProjectSettings &s)
     (s.nodefault ? rbOther : rbDefault)->setChecked(true);
     OutputName->setText(s.nodefault ? s.output : QString());
     (s.MultiCopy ? rbMulti : rbSingle)->setChecked(true);
-    laTargetDir->setText(s.MultiCopy ? _("Parent directory holding the project executables:")
-                                     : _("Directory of project executables:"));
+    setCaption(laTargetDir, s.MultiCopy ? _("Parent directory holding the project executables:")
+                                         : _("Directory of project executables:"));
     edTargetDir->setText(shown(s.CopyPath));
     switch (s.CodePage) {
     case SourceEncoding::UsAscii:
@@ -1187,13 +1197,13 @@ void TfrmTransMain::rbOtherClick()
 
 void TfrmTransMain::rbSingleClick()
 {
-    laTargetDir->setText(_("Directory of project executables:"));
+    setCaption(laTargetDir, _("Directory of project executables:"));
     updateEnables();
 }
 
 void TfrmTransMain::rbMultiClick()
 {
-    laTargetDir->setText(_("Parent directory holding the project executables:"));
+    setCaption(laTargetDir, _("Parent directory holding the project executables:"));
     updateEnables();
 }
 
@@ -1586,8 +1596,9 @@ void TfrmTransMain::updateEnables()
     btPoEdit->setEnabled(idle && one);
     bbUp->setEnabled(one);
     bbDown->setEnabled(one);
-    btMerge->setText(one ? _("Merge translation with template") : _("Merge translations with template"));
-    btCopy->setText(one ? _("Copy MO file to binary folder of project") : _("Copy MO files to binary folder of project"));
+    setCaption(btMerge, one ? _("Merge translation with template") : _("Merge translations with template"));
+    setCaption(btCopy,
+               one ? _("Copy MO file to binary folder of project") : _("Copy MO files to binary folder of project"));
     btMerge->setEnabled(idle && selected > 0);
     btCopy->setEnabled(idle && selected > 0);
     btEdit->setEnabled(idle && focused);
@@ -1608,6 +1619,8 @@ void TfrmTransMain::updateEnables()
     sbSetAllBu->setEnabled(any);
     for (QCheckBox *option : {cbMergeAutoComments, cbMergeHistory, cbBackup})
         option->setEnabled(focused);
+
+    AssignMnemonics(this);
 }
 
 // ---- Start ----

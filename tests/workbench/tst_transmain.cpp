@@ -1,6 +1,7 @@
 // Lexdesk's window on real temporary projects: start-up, the language list, the project
 // box, the settings files it writes, and the actions it hands to the workflow.
 
+#include "frame/Mnemonics.h"
 #include "platform/IniFile.h"
 #include "stats/PoStatDlg.h"
 #include "workbench/LanguageListDelegate.h"
@@ -386,9 +387,9 @@ private slots:
         const auto frm = desk.open();
         QVERIFY(frm);
         selectRows(frm->lbLang, selected);
-        QCOMPARE(frm->btMerge->text(), single ? QStringLiteral("Merge translation with template")
+        QCOMPARE(withoutMnemonic(frm->btMerge->text()), single ? QStringLiteral("Merge translation with template")
                                               : QStringLiteral("Merge translations with template"));
-        QCOMPARE(frm->btCopy->text(), single ? QStringLiteral("Copy MO file to binary folder of project")
+        QCOMPARE(withoutMnemonic(frm->btCopy->text()), single ? QStringLiteral("Copy MO file to binary folder of project")
                                              : QStringLiteral("Copy MO files to binary folder of project"));
         for (QWidget *w : std::initializer_list<QWidget *>{frm->btPoEdit, frm->bbUp, frm->bbDown})
             QCOMPARE(w->isEnabled(), single);
@@ -397,7 +398,7 @@ private slots:
         QVERIFY(frm->btAssemble->isEnabled());
         frm->rbMulti->click();
         QVERIFY(!frm->btAssemble->isEnabled());
-        QCOMPARE(frm->findChild<QLabel *>(QStringLiteral("laTargetDir"))->text(),
+        QCOMPARE(withoutMnemonic(frm->findChild<QLabel *>(QStringLiteral("laTargetDir"))->text()),
                  QStringLiteral("Parent directory holding the project executables:"));
         frm->rbSingle->click();
         QVERIFY(frm->btAssemble->isEnabled());
@@ -651,6 +652,39 @@ private slots:
         QStringList both = desk.editorCalls().mid(1);
         both.sort();
         QCOMPARE(both, (QStringList{dir + QStringLiteral("/default.po"), dir + QStringLiteral("/ignore.po")}));
+    }
+
+    void altShortcutsOfControlsShownTogetherDiffer()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        for (int page = 0; page < frm->pcOptions->count(); ++page) {
+            frm->pcOptions->setCurrentIndex(page);
+            QHash<QChar, QString> seen;
+            const auto take = [&](const QString &text, const QString &who) {
+                const qsizetype at = text.indexOf(QLatin1Char('&'));
+                if (at < 0)
+                    return;
+                const QChar letter = text.at(at + 1).toLower();
+                QVERIFY2(!seen.contains(letter), qPrintable(who + QStringLiteral(" and ") + seen.value(letter)));
+                seen.insert(letter, who);
+            };
+            for (const QAbstractButton *b : frm->findChildren<QAbstractButton *>())
+                if (b->isVisible())
+                    take(b->text(), b->objectName());
+            for (const QLabel *l : frm->findChildren<QLabel *>())
+                if (l->isVisible() && l->buddy())
+                    take(l->text(), l->buddy()->objectName());
+            for (int tab = 0; tab < frm->pcOptions->count(); ++tab)
+                take(frm->pcOptions->tabText(tab), QStringLiteral("tab %1").arg(tab));
+        }
+        // The tabs and the workflow's buttons are reached first.
+        for (const QString &text : {frm->pcOptions->tabText(0), frm->pcOptions->tabText(3), frm->btExtract->text(),
+                                    frm->btMerge->text(), frm->btCopy->text(), frm->EndeBtn->text()})
+            QVERIFY2(text.contains(QLatin1Char('&')), qPrintable(text));
     }
 
     void smallCommands()
