@@ -107,7 +107,7 @@ TPoStatDialog::TPoStatDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(gbStatistics);
     layout->addWidget(buttons);
 
-    resize(scaledPixels(460, this), scaledPixels(480, this));
+    resize(scaledPixels(540, this), scaledPixels(480, this));
     clearFields();
 }
 
@@ -178,8 +178,12 @@ bool TPoStatDialog::loadFile(const QString &path)
     PoList = std::move(catalogue);
     const PoStatistics s = PoStatistics::of(*PoList);
     showStatistics(s);
-    for (const auto &[name, value] : HeaderRows(*PoList))
-        lvHeader->addTopLevelItem(new QTreeWidgetItem({name, value}));
+    for (const auto &[name, value] : HeaderRows(*PoList)) {
+        auto *row = new QTreeWidgetItem({name, value});
+        // A long value is cut at the column's edge; the whole of it stays at hand.
+        row->setToolTip(1, value);
+        lvHeader->addTopLevelItem(row);
+    }
     InComplete = s.InComplete;
     m_loaded = true;
     return true;
