@@ -1,6 +1,7 @@
 #include "workbench/TransMain.h"
 
 #include "assemble/EmbedAction.h"
+#include "frame/HistoryCombo.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
 #include "frame/Mnemonics.h"
@@ -114,57 +115,6 @@ QList<MaskPreset> maskPresets()
     return {{_("Delphi files"), QStringLiteral("*.pas *.dfm *.inc *.rc *.xfm *.dpr")},
             {_("Lazarus files"), QStringLiteral("*.pas *.lfm *.inc *.rc *.lpr")},
             {_("Cpp Builder files"), QStringLiteral("*.cpp *.c *.dfm *.inc")}};
-}
-
-// ---- History lists (the project directories, the file lists) ----
-
-QString historyKey(int i)
-{
-    return QStringLiteral("History") + QString::number(i);
-}
-
-void loadHistory(const IniFile &ini, const QString &section, QComboBox *box, int max)
-{
-    if (!ini.hasSection(section))
-        return;
-    box->clear();
-    for (int i = 0; i < max; ++i) {
-        const QString value = ini.readString(section, historyKey(i));
-        if (!value.isEmpty() && box->findText(value, Qt::MatchFixedString) < 0)
-            box->addItem(value);
-    }
-    if (box->count() > 0)
-        box->setCurrentIndex(0);
-}
-
-void saveHistory(IniFile &ini, const QString &section, int max, const QComboBox *box)
-{
-    ini.eraseSection(section);
-    for (int i = 0; i < std::min(max, box->count()); ++i)
-        ini.writeString(section, historyKey(i), box->itemText(i));
-}
-
-void addToHistory(QComboBox *box, const QString &value, int max)
-{
-    if (value.isEmpty())
-        return;
-    const int found = box->findText(value, Qt::MatchFixedString);
-    if (found >= 0) {
-        box->removeItem(found);
-    } else {
-        while (box->count() >= max)
-            box->removeItem(box->count() - 1);
-    }
-    box->insertItem(0, value);
-    box->setCurrentIndex(0);
-}
-
-QStringList historyItems(const QComboBox *box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 // A list of file names as one comma text: a name holding a blank, a comma or a double
@@ -764,8 +714,8 @@ void TfrmTransMain::readProgramSettings()
         if (config.Width && config.Height)
             resize(*config.Width, *config.Height);
         TextEditor = config.Editor;
-        loadHistory(ini, QLatin1String(DirectoriesHistorySection), cbProjDir, DirectoriesHistoryMax);
-        loadHistory(ini, QLatin1String(FilesHistorySection), cbFiles, FilesHistoryMax);
+        LoadHistory(ini, QLatin1String(DirectoriesHistorySection), cbProjDir);
+        LoadHistory(ini, QLatin1String(FilesHistorySection), cbFiles);
     } catch (const Exception &e) {
         // Told once the window is up; the defaults serve meanwhile.
         m_startupError = e.message();
@@ -787,8 +737,8 @@ void TfrmTransMain::writeProgramSettings()
         config.Height = height();
         config.Editor = TextEditor;
         WriteWorkbenchConfig(ini, config);
-        saveHistory(ini, QLatin1String(DirectoriesHistorySection), DirectoriesHistoryMax, cbProjDir);
-        saveHistory(ini, QLatin1String(FilesHistorySection), FilesHistoryMax, cbFiles);
+        SaveHistory(ini, QLatin1String(DirectoriesHistorySection), true, DirectoriesHistoryMax, cbProjDir);
+        SaveHistory(ini, QLatin1String(FilesHistorySection), true, FilesHistoryMax, cbFiles);
         ini.save();
     } catch (const Exception &e) {
         ErrorDialog(DialogMessage(e.message()));
@@ -840,7 +790,7 @@ void TfrmTransMain::determineTextEditor()
 
 bool TfrmTransMain::determineStartDirectory()
 {
-    QString dir = StartupProjectDirectory(LastDir, historyItems(cbProjDir));
+    QString dir = StartupProjectDirectory(LastDir, historyTexts(comboHistory(cbProjDir)));
     if (dir.isEmpty()) {
         const std::optional<QString> chosen = chooseDirectory(_("Select project directory"), UserPath, UserPath);
         if (!chosen)
@@ -864,7 +814,7 @@ std::optional<QString> TfrmTransMain::chooseDirectory(const QString &title, cons
 
 void TfrmTransMain::addToDirectoryHistory(const QString &dir)
 {
-    addToHistory(cbProjDir, shown(dir), DirectoriesHistoryMax);
+    AddToHistory(cbProjDir, shown(dir));
 }
 
 // ---- Projects ----
@@ -1080,38 +1030,14 @@ void TfrmTransMain::cbProjDirEnter()
 
 void TfrmTransMain::pmiEditListClick()
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("EditHistListDialog"));
-    dialog.setWindowTitle(_("Project directories"));
-    auto *list = new QListWidget(&dialog);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->addItems(historyItems(cbProjDir));
-    auto *remove = new QPushButton(_("Remove"), &dialog);
-    connect(remove, &QPushButton::clicked, list, [list] { qDeleteAll(list->selectedItems()); });
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(remove);
-    layout->addWidget(buttons);
-    PlaceDialog(&dialog, MousePos());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString text = cbProjDir->currentText();
-    cbProjDir->clear();
-    for (int i = 0; i < list->count(); ++i)
-        cbProjDir->addItem(list->item(i)->text());
-    cbProjDir->setCurrentText(text);
+    EditHistList(MousePos(), _("Project directories"), _("Project directory:"), cbProjDir);
 }
 
 void TfrmTransMain::pmiClearListClick()
 {
     if (!ConfirmDialog(MousePos(), DialogMessage(_("Clear whole directory list?"))))
         return;
-    const QString text = cbProjDir->currentText();
-    cbProjDir->clear();
-    cbProjDir->setCurrentText(text);
+    setComboHistory(cbProjDir, {});
 }
 
 // ---- Files to scan ----
@@ -1178,7 +1104,7 @@ void TfrmTransMain::editFileList(bool existing)
     for (const QString &file : files)
         names << QDir(base).relativeFilePath(file);
     const QString list = joinCommaText(names);
-    addToHistory(cbFiles, list, FilesHistoryMax);
+    AddToHistory(cbFiles, list);
     updateFileListHint();
     syncTypedProjectDirectory();
     saveLoadedProject();

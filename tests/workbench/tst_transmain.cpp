@@ -4,10 +4,12 @@
 #include "frame/Mnemonics.h"
 #include "platform/IniFile.h"
 #include "stats/PoStatDlg.h"
+#include "dialogs/EditHistListDialog.h"
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/TransMain.h"
 
 #include "MessageBoxDriver.h"
+#include "ModalDialogDriver.h"
 #include "PermissionChecks.h"
 #include "TestFiles.h"
 
@@ -41,34 +43,6 @@ const QByteArray Template = "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: PACK
 const QByteArray Complete = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                             "msgid \"Open\"\nmsgstr \"Ouvrir\"\n";
 const QByteArray Incomplete = Complete + "\nmsgid \"Close\"\nmsgstr \"\"\n";
-
-// Answers the next modal dialog of type T once it is shown.
-template <typename T>
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(T *)> handler) : m_handler(std::move(handler))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            m_timer.stop();
-            m_handled = true;
-            m_title = dialog->windowTitle();
-            m_handler(dialog);
-        });
-        m_timer.start();
-    }
-    bool handled() const { return m_handled; }
-    const QString &title() const { return m_title; }
-
-private:
-    std::function<void(T *)> m_handler;
-    QTimer m_timer;
-    bool m_handled = false;
-    QString m_title;
-};
 
 // A settings folder, a documents folder, projects and a text editor of their own, and
 // the window on them.
@@ -252,11 +226,15 @@ private slots:
     {
         const Desk desk;
         desk.config("LastDir=" + desk.path(QStringLiteral("gone")).toUtf8() + "\r\n");
-        ModalDriver<QDialog> driver([](QDialog *d) { d->reject(); });
+        QString title;
+        ModalDialogDriver<QDialog> driver([&title](QDialog *d) {
+            title = d->windowTitle();
+            d->reject();
+        });
         const auto frm = desk.open();
         QVERIFY(frm);
         QVERIFY(driver.handled());
-        QCOMPARE(driver.title(), QStringLiteral("Select project directory"));
+        QCOMPARE(title, QStringLiteral("Select project directory"));
         QVERIFY(!frm->isVisible());
         QVERIFY(!frm->isPrepared());
     }
@@ -545,6 +523,38 @@ private slots:
         QCOMPARE(frm->edLangSubDir->text(), QStringLiteral("lang"));
     }
 
+    void directoryHistoryMenu()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        const QString other = desk.project(QStringLiteral("other"), languagesSection("fr,4"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n",
+                    "[Directories]\r\nHistory0=" + dir.toUtf8() + "\r\nHistory1=" + other.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->cbProjDir->count(), 2);
+        ModalDialogDriver<TEditHistListDialog> edit([](TEditHistListDialog *d) {
+            d->lbxStringList->item(1)->setSelected(true);
+            d->btnDelete->click();
+            d->OKBtn->click();
+        });
+        frm->pmiEditListClick();
+        QVERIFY(edit.handled());
+        QCOMPARE(frm->cbProjDir->count(), 1);
+        QCOMPARE(frm->cbProjDir->itemText(0), dir);
+
+        MessageBoxDriver confirm([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        frm->pmiClearListClick();
+        QCOMPARE(confirm.text(), QStringLiteral("Clear whole directory list?"));
+        QCOMPARE(frm->cbProjDir->count(), 0);
+        // The project on show stays the project.
+        QCOMPARE(frm->cbProjDir->currentText(), dir);
+        QCOMPARE(frm->loadedProjectDir(), dir);
+        frm->close();
+        QCOMPARE(iniValue(desk.ini(), "Directories", "History0"), QString());
+        QCOMPARE(iniValue(desk.ini(), "Config", "LastDir"), dir);
+    }
+
     void programSettingsAreWrittenWhenTheWindowCloses()
     {
         const Desk desk;
@@ -584,7 +594,7 @@ private slots:
 
         const auto showStatistics = [&](int row) {
             frm->lbLang->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-            ModalDriver<TPoStatDialog> close([](TPoStatDialog *d) { d->reject(); });
+            ModalDialogDriver<TPoStatDialog> close([](TPoStatDialog *d) { d->reject(); });
             frm->btStatus->click();
             return close.handled();
         };
