@@ -79,7 +79,8 @@ QList<Candidate> candidatesOf(QWidget *window)
     QList<Candidate> found;
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         const auto *tool = qobject_cast<QToolButton *>(button);
-        if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+        if (button->window() != window || button->text().isEmpty()
+            || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
             continue;
         // Tab bars draw their own buttons; the tabs are handled below.
         if (qobject_cast<QTabBar *>(button->parentWidget()))
@@ -90,12 +91,15 @@ QList<Candidate> candidatesOf(QWidget *window)
                       [button](const QString &t) { button->setText(t); }, {}});
     }
     for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (!label->buddy() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
+        if (label->window() != window || !label->buddy() || label->text().isEmpty()
+            || label->textFormat() == Qt::RichText)
             continue;
         found.append({pagesOf(label, window), 3, [label] { return label->text(); },
                       [label](const QString &t) { label->setText(t); }, {}});
     }
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (tabs->window() != window)
+            continue;
         for (int i = 0; i < tabs->count(); ++i)
             found.append({pagesOf(tabs, window), 0, [tabs, i] { return tabs->tabText(i); },
                           [tabs, i](const QString &t) { tabs->setTabText(i, t); }, {}});

@@ -17,7 +17,8 @@ class QWidget;
 namespace lexmint {
 
 // Gives every button with a text, every label with a buddy and every tab of the window
-// a shortcut letter where one is free. Texts that already carry a marker keep it, so the
+// a shortcut letter where one is free; dialogs owned by the window are windows of their
+// own and are left alone. Texts that already carry a marker keep it, so the
 // function is run again, cheaply, after texts have changed.
 void AssignMnemonics(QWidget *window);
 

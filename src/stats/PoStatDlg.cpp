@@ -2,6 +2,7 @@
 
 #include "catalog/PoEntryList.h"
 #include "frame/MessageDialogs.h"
+#include "frame/Mnemonics.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "platform/Errors.h"
@@ -109,6 +110,7 @@ TPoStatDialog::TPoStatDialog(QWidget *parent) : QDialog(parent)
 
     resize(scaledPixels(540, this), scaledPixels(480, this));
     clearFields();
+    AssignMnemonics(this);
 }
 
 TPoStatDialog::~TPoStatDialog() = default;

@@ -1,6 +1,7 @@
 #include "frame/Mnemonics.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,9 @@ private slots:
         auto *page = new QWidget;
         auto *tune = new QCheckBox(QStringLiteral("Tune"), page);
         stack->addWidget(page);
+        // A dialog the window owns is a window of its own.
+        auto *dialog = new QDialog(&window);
+        auto *ok = new QPushButton(QStringLiteral("Open"), dialog);
         for (QWidget *w : std::initializer_list<QWidget *>{open, options, go, name, plain, saveAs, tabs, stack})
             layout->addWidget(w);
 
@@ -54,6 +58,7 @@ private slots:
         QCOMPARE(fastFirst->text(), QStringLiteral("Fas&t"));
         QCOMPARE(fastSecond->text(), QStringLiteral("Fas&t"));
         QCOMPARE(tune->text(), QStringLiteral("T&une"));
+        QCOMPARE(ok->text(), QStringLiteral("Open"));
 
         // A changed text gets a letter again; the others keep theirs.
         open->setText(QStringLiteral("Open file"));
