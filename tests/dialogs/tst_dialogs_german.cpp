@@ -5,6 +5,7 @@
 #include "catalog/PoEntryList.h"
 #include "dialogs/CharTableDialog.h"
 #include "dialogs/EditHistListDialog.h"
+#include "dialogs/FileListDialog.h"
 #include "dialogs/InputTextDialog.h"
 #include "uitranslate/UiTranslator.h"
 
@@ -27,6 +28,8 @@ std::unique_ptr<QDialog> createDialog(const QString &kind)
         return std::make_unique<TInputTextDialog>();
     if (kind == u"table")
         return std::make_unique<TCharTableDialog>();
+    if (kind == u"files")
+        return std::make_unique<TFileListDialog>();
     return nullptr;
 }
 
@@ -81,6 +84,14 @@ private slots:
         QTest::newRow("table caption") << "table" << "" << "title" << "Character table";
         QTest::newRow("Hex value") << "table" << "leValueLabel" << "text" << "&Hex value:";
         QTest::newRow("Select") << "table" << "OKBtn" << "text" << "Select";
+        QTest::newRow("Common path") << "files" << "lblPathCaption" << "text" << "Common path:";
+        QTest::newRow("List of files") << "files" << "lbxFilesLabel" << "text" << "&List of files:";
+        QTest::newRow("file UpBtn") << "files" << "UpBtn" << "text" << "Move file &up";
+        QTest::newRow("file DownBtn") << "files" << "DownBtn" << "text" << "Move file &down";
+        QTest::newRow("InsertBtn") << "files" << "InsertBtn" << "text" << "&Add files";
+        QTest::newRow("DeleteBtn") << "files" << "DeleteBtn" << "text" << "&Remove file";
+        QTest::newRow("open-file dialog caption") << "files" << "OpenDialog" << "title" << "Add files";
+        QTest::newRow("file list Cancel") << "files" << "CancelBtn" << "text" << "Cancel";
     }
     void texts()
     {
