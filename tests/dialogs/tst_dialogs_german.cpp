@@ -7,6 +7,7 @@
 #include "dialogs/EditHistListDialog.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/InputTextDialog.h"
+#include "dialogs/SelectListItemsDialog.h"
 #include "uitranslate/UiTranslator.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,8 @@ std::unique_ptr<QDialog> createDialog(const QString &kind)
         return std::make_unique<TCharTableDialog>();
     if (kind == u"files")
         return std::make_unique<TFileListDialog>();
+    if (kind == u"chooser")
+        return std::make_unique<TSelectListItemsDialog>();
     return nullptr;
 }
 
@@ -92,6 +95,9 @@ private slots:
         QTest::newRow("DeleteBtn") << "files" << "DeleteBtn" << "text" << "&Remove file";
         QTest::newRow("open-file dialog caption") << "files" << "OpenDialog" << "title" << "Add files";
         QTest::newRow("file list Cancel") << "files" << "CancelBtn" << "text" << "Cancel";
+        QTest::newRow("btSelNone") << "chooser" << "btSelNone" << "text" << "Select &none";
+        QTest::newRow("btSelAll") << "chooser" << "btSelAll" << "text" << "Select &all";
+        QTest::newRow("item chooser Cancel") << "chooser" << "CancelBtn" << "text" << "Cancel";
     }
     void texts()
     {
