@@ -5,7 +5,9 @@
 #include "catalog/PoEntryList.h"
 #include "dialogs/CharTableDialog.h"
 #include "dialogs/EditHistListDialog.h"
+#include "dialogs/FileListDialog.h"
 #include "dialogs/InputTextDialog.h"
+#include "dialogs/SelectListItemsDialog.h"
 #include "uitranslate/UiTranslator.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,10 @@ std::unique_ptr<QDialog> createDialog(const QString &kind)
         return std::make_unique<TInputTextDialog>();
     if (kind == u"table")
         return std::make_unique<TCharTableDialog>();
+    if (kind == u"files")
+        return std::make_unique<TFileListDialog>();
+    if (kind == u"chooser")
+        return std::make_unique<TSelectListItemsDialog>();
     return nullptr;
 }
 
@@ -81,6 +87,17 @@ private slots:
         QTest::newRow("table caption") << "table" << "" << "title" << "Character table";
         QTest::newRow("Hex value") << "table" << "leValueLabel" << "text" << "&Hex value:";
         QTest::newRow("Select") << "table" << "OKBtn" << "text" << "Select";
+        QTest::newRow("Common path") << "files" << "lblPathCaption" << "text" << "Common path:";
+        QTest::newRow("List of files") << "files" << "lbxFilesLabel" << "text" << "&List of files:";
+        QTest::newRow("file UpBtn") << "files" << "UpBtn" << "text" << "Move file &up";
+        QTest::newRow("file DownBtn") << "files" << "DownBtn" << "text" << "Move file &down";
+        QTest::newRow("InsertBtn") << "files" << "InsertBtn" << "text" << "&Add files";
+        QTest::newRow("DeleteBtn") << "files" << "DeleteBtn" << "text" << "&Remove file";
+        QTest::newRow("open-file dialog caption") << "files" << "OpenDialog" << "title" << "Add files";
+        QTest::newRow("file list Cancel") << "files" << "CancelBtn" << "text" << "Cancel";
+        QTest::newRow("btSelNone") << "chooser" << "btSelNone" << "text" << "Select &none";
+        QTest::newRow("btSelAll") << "chooser" << "btSelAll" << "text" << "Select &all";
+        QTest::newRow("item chooser Cancel") << "chooser" << "CancelBtn" << "text" << "Cancel";
     }
     void texts()
     {
