@@ -1,6 +1,9 @@
 #include "workbench/TransMain.h"
 
 #include "assemble/EmbedAction.h"
+#include "dialogs/FileListDialog.h"
+#include "dialogs/ListSelectDialog.h"
+#include "dialogs/SelectListItemsDialog.h"
 #include "frame/HistoryCombo.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
@@ -117,23 +120,8 @@ QList<MaskPreset> maskPresets()
             {_("Cpp Builder files"), QStringLiteral("*.cpp *.c *.dfm *.inc")}};
 }
 
-// A list of file names as one comma text: a name holding a blank, a comma or a double
-// quote stands in double quotes, with inner quotes doubled.
-QString joinCommaText(const QStringList &names)
-{
-    QStringList parts;
-    for (const QString &name : names) {
-        if (name.contains(QLatin1Char(' ')) || name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"')))
-            parts << QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\""))
-                         + QLatin1Char('"');
-        else
-            parts << name;
-    }
-    return parts.join(QLatin1Char(','));
-}
-
-// The workbench's choice of MO files and executables to embed: a list in which the user
-// ticks items.
+// The workbench's choice of MO files and executables to embed: the item chooser, every
+// item ticked at first.
 class WindowEmbedChooser : public EmbedChooser {
 public:
     WindowEmbedChooser(QWidget *owner, QPoint pos) : m_owner(owner), m_pos(pos) {}
@@ -141,33 +129,16 @@ public:
     bool choose(EmbedChoice, const QString &title, const QString &folder, const QString &prompt,
                 const QStringList &items, QStringList &ticked) override
     {
-        QDialog dialog(m_owner);
-        dialog.setObjectName(QStringLiteral("SelectListItemsDialog"));
-        dialog.setWindowTitle(title);
-        auto *desc = new QLabel(prompt, &dialog);
-        desc->setWordWrap(true);
-        auto *name = new QLabel(shown(folder), &dialog);
-        auto *list = named(new QListWidget(&dialog), "clItems");
-        for (const QString &item : items) {
-            auto *row = new QListWidgetItem(item, list);
-            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-            row->setCheckState(Qt::Checked);
-        }
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->addWidget(desc);
-        layout->addWidget(name);
-        layout->addWidget(list);
-        layout->addWidget(buttons);
-        PlaceDialog(&dialog, m_pos, true);
-        if (dialog.exec() != QDialog::Accepted)
+        QList<NumberedText> list;
+        for (const QString &item : items)
+            list.append({item, 1});
+        TSelectListItemsDialog dialog(m_owner);
+        if (!dialog.Execute(m_pos, title, prompt, shown(folder), list))
             return false;
         ticked.clear();
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->checkState() == Qt::Checked)
-                ticked << list->item(i)->text();
+        for (const NumberedText &item : std::as_const(list))
+            if (item.ticked())
+                ticked << item.text;
         return true;
     }
 
@@ -696,6 +667,8 @@ void TfrmTransMain::FormCreate()
     cbLanguage->addItems(m_languages.displayTexts());
 
     m_statDialog = new TPoStatDialog(this);
+    m_fileListDialog = new TFileListDialog(this);
+    m_fileListDialog->setObjectName(QStringLiteral("FileListDialog"));
     resize(scaledPixels(826, this), scaledPixels(631, this));
     readProgramSettings();
     updateEnables();
@@ -765,6 +738,13 @@ void TfrmTransMain::FormShow()
     } catch (const Exception &e) {
         ErrorDialog(DialogMessage(e.message()));
     }
+    m_maskPresets = new TListSelectDialog(this);
+    m_maskPresets->setObjectName(QStringLiteral("MaskPresets"));
+    for (const MaskPreset &preset : maskPresets())
+        m_maskPresets->Add(preset.name);
+    connect(m_maskPresets, &TListSelectDialog::OnSelect, this, [this](int number) {
+        EditMask->setText(maskPresets().value(number).mask);
+    });
     pcOptions->setCurrentWidget(tsLanguages);
     cbPoEditClick();
     determineTextEditor();
@@ -1054,13 +1034,7 @@ void TfrmTransMain::rbFilesClick()
 
 void TfrmTransMain::btDefMaskClick()
 {
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("MaskPresets"));
-    for (const MaskPreset &preset : maskPresets()) {
-        const QString mask = preset.mask;
-        menu.addAction(preset.name, this, [this, mask] { EditMask->setText(mask); });
-    }
-    menu.exec(BottomLeftPos(btDefMask, 0, 2));
+    m_maskPresets->ShowList(BottomLeftPos(btDefMask, 0, 2));
 }
 
 void TfrmTransMain::cbRecurseClick()
@@ -1096,14 +1070,10 @@ void TfrmTransMain::editFileList(bool existing)
         filters << preset.name + QStringLiteral(" (") + preset.mask + QLatin1Char(')');
     filters << _("all") + QStringLiteral(" (*)");
     const QString title = existing ? _("Edit file list") : _("Create new file list");
-    const QString base = projectDir();
-    const QStringList files = QFileDialog::getOpenFileNames(this, title, base, filters.join(QStringLiteral(";;")));
-    if (files.isEmpty())
+    const QString list = m_fileListDialog->Execute(title, filters.join(QStringLiteral(";;")), projectDir(),
+                                                   existing ? cbFiles->currentText() : QString());
+    if (list.isEmpty())
         return;
-    QStringList names = existing ? SplitCommaText(cbFiles->currentText()) : QStringList();
-    for (const QString &file : files)
-        names << QDir(base).relativeFilePath(file);
-    const QString list = joinCommaText(names);
     AddToHistory(cbFiles, list);
     updateFileListHint();
     syncTypedProjectDirectory();

@@ -39,6 +39,8 @@ class QWidget;
 namespace lexmint {
 
 class TemplateAction;
+class TFileListDialog;
+class TListSelectDialog;
 class TPoStatDialog;
 
 // Where the workbench finds and keeps its files.
@@ -163,6 +165,7 @@ public:
 
     // The statistics dialog, created with the window and reused.
     TPoStatDialog *statDialog() const { return m_statDialog; }
+    TListSelectDialog *maskPresetList() const { return m_maskPresets; }
     const SelectableLanguages &selectableLanguages() const { return m_languages; }
     // The directory whose settings the controls show; empty before the first project.
     const QString &loadedProjectDir() const { return m_loadedDir; }
@@ -276,6 +279,8 @@ private:
     std::unique_ptr<WindowReporter> m_reporter;
     HelpWindows m_help;
     TPoStatDialog *m_statDialog = nullptr;
+    TFileListDialog *m_fileListDialog = nullptr;
+    TListSelectDialog *m_maskPresets = nullptr;   // set up when the window is first shown
     TemplateAction *m_templateAction = nullptr;   // while a template is created
 
     QString m_copyright;

@@ -5,6 +5,9 @@
 #include "platform/IniFile.h"
 #include "stats/PoStatDlg.h"
 #include "dialogs/EditHistListDialog.h"
+#include "dialogs/FileListDialog.h"
+#include "dialogs/ListSelectDialog.h"
+#include "dialogs/SelectListItemsDialog.h"
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/TransMain.h"
 
@@ -553,6 +556,72 @@ private slots:
         frm->close();
         QCOMPARE(iniValue(desk.ini(), "Directories", "History0"), QString());
         QCOMPARE(iniValue(desk.ini(), "Config", "LastDir"), dir);
+    }
+
+    void filesToScan()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4")
+                                                             + "[lexmintkit]\r\nusemask=0\r\nfiles=a.pas,\"my b.pas\"\r\n");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(frm->rbFiles->isChecked());
+        QCOMPARE(frm->pcFiles->currentIndex(), 1);
+        QCOMPARE(frm->cbFiles->currentText(), QStringLiteral("a.pas,\"my b.pas\""));
+
+        QString title;
+        ModalDialogDriver<TFileListDialog> edit([&title](TFileListDialog *d) {
+            title = d->windowTitle();
+            d->lbxFiles->setCurrentRow(1);
+            d->UpBtn->click();
+            d->OKBtn->click();
+        });
+        frm->btnEdit->click();
+        QVERIFY(edit.handled());
+        QCOMPARE(title, QStringLiteral("Edit file list"));
+        QCOMPARE(frm->cbFiles->currentText(), QStringLiteral("\"my b.pas\",a.pas"));
+        QCOMPARE(frm->cbFiles->itemText(0), frm->cbFiles->currentText());
+        // A new list is saved with the project at once.
+        QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexmintkit", "files"), frm->cbFiles->currentText());
+
+        // The presets put their masks into the mask field.
+        frm->rbMask->click();
+        frm->btDefMask->click();
+        TListSelectDialog *presets = frm->maskPresetList();
+        QVERIFY(presets && presets->isVisible());
+        QCOMPARE(presets->count(), 3);
+        QListWidget *rows = presets->lbxList;
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
+        QCOMPARE(frm->EditMask->text(), QStringLiteral("*.pas *.lfm *.inc *.rc *.lpr"));
+        QVERIFY(!presets->isVisible());
+    }
+
+    void embeddingAsksForTheCataloguesAndThePrograms()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        writeFile(dir + QStringLiteral("/locale/de/LC_MESSAGES/default.mo"), "not looked at before the choice");
+        writeFile(dir + QStringLiteral("/prog.exe"), "MZ");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QStringList seen;
+        std::unique_ptr<ModalDialogDriver<TSelectListItemsDialog>> second;
+        ModalDialogDriver<TSelectListItemsDialog> first([&](TSelectListItemsDialog *d) {
+            seen << d->windowTitle() << d->clItems->item(0)->text();
+            second = std::make_unique<ModalDialogDriver<TSelectListItemsDialog>>([&](TSelectListItemsDialog *d2) {
+                seen << d2->windowTitle() << d2->clItems->item(0)->text();
+                d2->CancelBtn->click();
+            });
+            d->OKBtn->click();
+        });
+        frm->btAssemble->click();
+        QVERIFY(second && second->handled());
+        QCOMPARE(seen, (QStringList{"Embed translations", "locale/de/LC_MESSAGES/default.mo", "Executable files",
+                                    "prog.exe"}));
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("No files processed"));
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
     }
 
     void programSettingsAreWrittenWhenTheWindowCloses()
