@@ -56,8 +56,9 @@ const QString HelpTopic = QStringLiteral("tools.html#compare");
 constexpr int EditListCount = 15;   // rows the edited-file box shows
 
 // Plural forms are joined by U+0000, which a text field cannot show or take; between
-// forms the fields show the symbol for it, and take it back as the separator.
-constexpr QChar FormMark = QChar(0x2400);
+// forms the fields show a broken bar (a character every font has), and in a plural
+// entry's typed translation it stands for the separator again.
+constexpr QChar FormMark = QChar(0x00A6);
 
 QString shownText(const QString &text)
 {
@@ -1091,7 +1092,8 @@ void TfrmMain::bbSaveChangesClick()
 {
     if (!m_model.PeRef())
         return;
-    m_model.StoreEditedText(storedText(meRef->toPlainText()));
+    const QString typed = meRef->toPlainText();
+    m_model.StoreEditedText(IsPluralMsgId(m_model.PeRef()->MsgId) ? storedText(typed) : typed);
     ShowEntry(m_model.IdIndex());
 }
 

@@ -249,7 +249,7 @@ private slots:
         Fixture f(QByteArray(plural).replace("%1", "Datein"), QByteArray(plural).replace("%1", "Dateien"));
         const auto frm = f.open();
         QVERIFY(frm);
-        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("Datei\u2400Datein"));
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("Datei\u00A6Datein"));
         frm->meRef->moveCursor(QTextCursor::End);
         QTest::keyClick(frm->meRef, Qt::Key_Backspace);
         QTest::keyClicks(frm->meRef, QStringLiteral("en"));
