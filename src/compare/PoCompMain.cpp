@@ -1154,7 +1154,7 @@ void TfrmMain::bbFirstClick()
 std::unique_ptr<TfrmMain> StartCompareTool(const QStringList &arguments)
 {
     InitPaths(QStringLiteral("Lexdesk/"), QString(), {QStringLiteral("delphi10"), QStringLiteral("units")},
-              LanguageForm::TwoLetter);
+              LanguageForm::TwoLetter, arguments);
     return std::make_unique<TfrmMain>(arguments);
 }
 
