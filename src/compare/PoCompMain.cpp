@@ -761,7 +761,9 @@ void TfrmMain::ShowEntry(int index)
     if (index >= 0 && index < int(list.size())) {
         const CompareItem &item = list[size_t(index)];
         const TPoEntry &ref = *item.ref;
-        meID->setPlainText(shownText(ref.MsgId));
+        // Entries with the same msgid in different contexts are told apart by it.
+        meID->setPlainText(ref.HasMsgCtxt() ? fmt(_("Context: %s"), {ref.MsgCtxt}) + QLatin1Char('\n') + shownText(ref.MsgId)
+                                            : shownText(ref.MsgId));
 
         const auto paint = [this](QPlainTextEdit *memo, const QColor &colour, bool bold) {
             QPalette palette = m_memoPalette;

@@ -257,6 +257,16 @@ private slots:
         QCOMPARE(frm->model().PeRef()->MsgStr, QStringLiteral("Datei") + QChar(0) + QStringLiteral("Dateien"));
     }
 
+    void contextIsShown()
+    {
+        Fixture f("msgctxt \"menu\"\n" + entry("Open", "Offnen") + entry("Open", "Offnen"),
+                  "msgctxt \"menu\"\n" + entry("Open", "Öffnen") + entry("Open", "Offnen"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->model().IdList().size(), size_t(1));
+        QCOMPARE(msgIdShown(*frm), QStringLiteral("Context: menu\nOpen"));
+    }
+
     void emptyListDisablesTheEntryButtons()
     {
         Fixture f(entry("a", "A"), entry("a", "A"));
