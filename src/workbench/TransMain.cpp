@@ -1065,12 +1065,20 @@ void TfrmTransMain::cbRecurseClick()
 void TfrmTransMain::bbExcludeClick()
 {
     const QString base = m_loadedDir.isEmpty() ? UserPath : projectDir();
-    const std::optional<QString> dir = chooseDirectory(_("Select subdirectories to be excluded"), base, base);
-    if (!dir)
+    // The desktop's folder dialog picks one folder; each further use adds one more.
+    QFileDialog dialog(this, _("Select subdirectories to be excluded"), base);
+    dialog.setObjectName(QStringLiteral("ExcludeDirsDialog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, _("Select"));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString relative = QDir(base).relativeFilePath(excludeTrailingDelimiter(*dir));
+    QStringList relative;
+    for (const QString &dir : dialog.selectedFiles())
+        relative << QDir(base).relativeFilePath(excludeTrailingDelimiter(dir));
     const QString current = ExcludeDirs->text();
-    ExcludeDirs->setText(current.isEmpty() ? relative : current + QLatin1Char(',') + relative);
+    const QString added = relative.join(QLatin1Char(','));
+    ExcludeDirs->setText(current.isEmpty() ? added : current + QLatin1Char(',') + added);
 }
 
 void TfrmTransMain::btnNewClick()

@@ -585,8 +585,21 @@ private slots:
         // A new list is saved with the project at once.
         QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexmintkit", "files"), frm->cbFiles->currentText());
 
-        // The presets put their masks into the mask field.
+        // Excluded folders are added one after the other, relative to the project.
         frm->rbMask->click();
+        for (const char *sub : {"gen", "doc/old"}) {
+            QDir().mkpath(dir + u'/' + QLatin1String(sub));
+            ModalDialogDriver<QFileDialog> pick([&](QFileDialog *d) {
+                // Typed into the name field, as a user would.
+                d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir + u'/' + QLatin1String(sub));
+                QMetaObject::invokeMethod(d, "accept");
+            });
+            frm->bbExclude->click();
+            QVERIFY(pick.handled());
+        }
+        QCOMPARE(frm->ExcludeDirs->text(), QStringLiteral("gen,doc/old"));
+
+        // The presets put their masks into the mask field.
         frm->btDefMask->click();
         TListSelectDialog *presets = frm->maskPresetList();
         QVERIFY(presets && presets->isVisible());
