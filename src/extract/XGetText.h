@@ -115,9 +115,10 @@ private:
 // Reads terms (literals, character codes, known identifiers and constants, joined by
 // "+") from the front of line and returns their concatenation; line keeps the rest.
 // mode: 0 code, 1 const section, 2 resourcestring section (an unknown identifier ends
-// the expression in mode 1 and is skipped otherwise). Throws EConvertError for a "#"
-// without digits.
-QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode);
+// the expression in mode 1 and is skipped otherwise; unknown, when given, is told its
+// name as written). Throws EConvertError for a "#" without digits.
+QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
+                             const std::function<void(QStringView)> &unknown = {});
 
 // A text domain name that can be used as the file name of a template in the
 // destination folder: no folder parts, no drive, no control characters.
