@@ -688,10 +688,6 @@ void TfrmTransMain::FormCreate()
     cbLanguage->addItems(m_languages.displayTexts());
 
     m_statDialog = new TPoStatDialog(this);
-    m_dirDialog = new TShellDirDialog(this);
-    m_dirDialog->setObjectName(QStringLiteral("ShellDirDialog"));
-    m_fileListDialog = new TFileListDialog(this);
-    m_fileListDialog->setObjectName(QStringLiteral("FileListDialog"));
     resize(scaledPixels(826, this), scaledPixels(631, this));
     readProgramSettings();
     updateEnables();
@@ -809,9 +805,29 @@ std::optional<QString> TfrmTransMain::chooseDirectory(const QString &title, bool
                                                       const QString &startDir)
 {
     QString dir = startDir;
-    if (!m_dirDialog->Execute(title, hidden, true, false, homeDir, dir))
+    if (!dirDialog().Execute(title, hidden, true, false, homeDir, dir))
         return std::nullopt;
     return dir;
+}
+
+// The folder chooser and the file-list editor live for the run once used (the chooser
+// keeps its history); made on first use, they cost the start nothing.
+TShellDirDialog &TfrmTransMain::dirDialog()
+{
+    if (!m_dirDialog) {
+        m_dirDialog = new TShellDirDialog(this);
+        m_dirDialog->setObjectName(QStringLiteral("ShellDirDialog"));
+    }
+    return *m_dirDialog;
+}
+
+TFileListDialog &TfrmTransMain::fileListDialog()
+{
+    if (!m_fileListDialog) {
+        m_fileListDialog = new TFileListDialog(this);
+        m_fileListDialog->setObjectName(QStringLiteral("FileListDialog"));
+    }
+    return *m_fileListDialog;
 }
 
 void TfrmTransMain::addToDirectoryHistory(const QString &dir)
@@ -1100,7 +1116,7 @@ void TfrmTransMain::editFileList(bool existing)
         filters << preset.name + QStringLiteral(" (") + preset.mask + QLatin1Char(')');
     filters << _("all") + QStringLiteral(" (*)");
     const QString title = existing ? _("Edit file list") : _("Create new file list");
-    const QString list = m_fileListDialog->Execute(title, filters.join(QStringLiteral(";;")), projectDir(),
+    const QString list = fileListDialog().Execute(title, filters.join(QStringLiteral(";;")), projectDir(),
                                                    existing ? cbFiles->currentText() : QString());
     if (list.isEmpty())
         return;

@@ -272,6 +272,8 @@ private:
     void checkTranslations();
 
     void updateEnables();
+    TShellDirDialog &dirDialog();
+    TFileListDialog &fileListDialog();
     // The folder chooser; the chosen folder has a trailing delimiter.
     std::optional<QString> chooseDirectory(const QString &title, bool hidden, const QString &homeDir,
                                            const QString &startDir);
