@@ -129,7 +129,7 @@ TPoEntry *TPoParser::addLine(QStringView rawLine, bool mayHoldNul)
 void TPoParser::rejectLine(const Exception &error)
 {
     throw EPoParseError(fmt(withCrLf(_("Exception %s in line %d:\n%s")), {error.className(), m_lineNumber, error.message()}),
-                        m_lineNumber, error.message());
+                        m_lineNumber, error.message(), error.className());
 }
 
 void TPoParser::parseLine(QStringView line, bool mayHoldNul)

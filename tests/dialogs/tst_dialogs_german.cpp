@@ -9,6 +9,7 @@
 #include "dialogs/InputTextDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
 #include "uitranslate/UiTranslator.h"
+#include "GuiTestMain.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogsGerman)
+LEXMINT_GUI_TEST_MAIN(TestDialogsGerman)
 #include "tst_dialogs_german.moc"

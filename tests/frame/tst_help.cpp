@@ -1,6 +1,7 @@
 #include "frame/Help.h"
 
 #include "MessageBoxDriver.h"
+#include "GuiTestMain.h"
 
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -11,7 +12,7 @@ using namespace lexmint;
 
 namespace {
 
-const QString HelpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help");
+const QString HelpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help/en");
 
 bool documentHasAnchor(const QTextDocument *doc, const QString &anchor)
 {
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelp)
+LEXMINT_GUI_TEST_MAIN(TestHelp)
 #include "tst_help.moc"

@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 
 #include "MessageBoxDriver.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,7 +76,7 @@ struct Fixture {
     }
     std::unique_ptr<TfrmMerge> open(const QStringList &extra = {}) const
     {
-        auto frm = std::make_unique<TfrmMerge>(QStringList{translation} + extra, QStringLiteral(LEXMINT_BIN_DIR "/help"));
+        auto frm = std::make_unique<TfrmMerge>(QStringList{translation} + extra, QStringLiteral(LEXMINT_BIN_DIR "/help/en"));
         frm->show();
         if (!QTest::qWaitFor([&] { return frm->isPrepared(); }, 5000))
             return nullptr;
@@ -389,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMerge)
+LEXMINT_GUI_TEST_MAIN(TestFrmMerge)
 #include "tst_frmmerge.moc"

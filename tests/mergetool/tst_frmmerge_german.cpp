@@ -9,6 +9,7 @@
 
 #include "MessageBoxDriver.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMergeGerman)
+LEXMINT_GUI_TEST_MAIN(TestFrmMergeGerman)
 #include "tst_frmmerge_german.moc"
