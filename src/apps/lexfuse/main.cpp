@@ -1,6 +1,7 @@
 // Lexfuse: merges one translation with a new template.
 
 #include "frame/DesktopApp.h"
+#include "frame/StartupProbe.h"
 #include "mergetool/MergeMain.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char *argv[])
     lexmint::SetUpDesktopApplication(QStringLiteral("lexfuse"));
     const auto frmMerge = lexmint::StartMergeTool(QCoreApplication::arguments().mid(1));
     frmMerge->show();
+    lexmint::ReportStartupWhenReady(frmMerge.get());
     return app.exec();
 }
