@@ -1,12 +1,16 @@
 #include "frame/DesktopApp.h"
 
 #include "frame/Placement.h"
+#include "frame/ScaledPixels.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -46,6 +50,26 @@ private:
 
 const char *const KeeperName = "lexmintWorkAreaKeeper";
 
+class SuiteStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_PushButton) {
+            const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+            if (button && !button->text.isEmpty())
+                size.rwidth() += 2 * scaledPixels(ExtraTextMargin, widget);
+        }
+        return size;
+    }
+
+private:
+    static constexpr int ExtraTextMargin = 6;   // design pixels on each side of the text
+};
+
 } // namespace
 
 QIcon programIcon(const QString &programId)
@@ -78,11 +102,27 @@ void KeepWindowsInWorkArea()
     app->installEventFilter(keeper);
 }
 
+void UseSuiteStyle()
+{
+    if (dynamic_cast<SuiteStyle *>(QApplication::style()))
+        return;
+    QApplication::setStyle(new SuiteStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
+QString applicationStyleName()
+{
+    const QStyle *style = QApplication::style();
+    if (const auto *proxy = dynamic_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style ? style->name() : QString();
+}
+
 void SetUpDesktopApplication(const QString &programId)
 {
     QApplication::setApplicationName(programId);
     QGuiApplication::setDesktopFileName(programId);
     QApplication::setWindowIcon(programIcon(programId));
+    UseSuiteStyle();
     KeepWindowsInWorkArea();
 }
 

@@ -8,7 +8,8 @@
 // The program id names the executable, its desktop entry (lexfuse.desktop) and its icon
 // (lexfuse.svg in the icon theme, built into the program as well), so that the window
 // manager and the task bar show the suite's icon and group the windows with the entry.
-// Every window and dialog the program shows is kept inside the work area of its monitor.
+// Every window and dialog the program shows is kept inside the work area of its monitor,
+// and drawn in the suite's style (UseSuiteStyle()).
 
 #include <QIcon>
 #include <QString>
@@ -26,5 +27,14 @@ QIcon programIcon(const QString &programId);
 // standing partly off the work area is moved onto it. Menus, pop-ups and tool tips place
 // themselves. Installed on the application once; further calls do nothing.
 void KeepWindowsInWorkArea();
+
+// The platform's style with more room around the text of push buttons: the tight
+// margins of some styles (Fusion's) let a long caption such as "Zusammenführen" touch
+// the button's frame. Installed on the application once; further calls do nothing.
+void UseSuiteStyle();
+
+// The name of the style the application draws with, looking through the suite's own
+// layer (for widgets that need a style of the same kind of their own).
+QString applicationStyleName();
 
 } // namespace lexmint

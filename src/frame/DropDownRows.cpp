@@ -1,5 +1,7 @@
 #include "frame/DropDownRows.h"
 
+#include "frame/DesktopApp.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QProxyStyle>
@@ -37,7 +39,7 @@ void SetDropDownRows(QComboBox *box, int rows)
         return;
     // The proxy draws with a style of the application's kind of its own, so the box looks
     // like every other one; the box owns it.
-    auto *style = new ListPopupStyle(QStyleFactory::create(QApplication::style()->name()));
+    auto *style = new ListPopupStyle(QStyleFactory::create(applicationStyleName()));
     style->setParent(box);
     box->setStyle(style);
 }

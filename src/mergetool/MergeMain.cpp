@@ -2,6 +2,7 @@
 
 #include "frame/DropDownRows.h"
 #include "frame/FileDialogs.h"
+#include "frame/HelpTopics.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
 #include "frame/Placement.h"
@@ -41,7 +42,6 @@ namespace lexmint {
 
 namespace {
 
-const QString HelpTopic = QStringLiteral("basics.html#merge");
 
 // The up-down arrows and the read-only edit they drive are one widget here; the edit
 // is made reachable so that it can carry its own name.
@@ -481,7 +481,7 @@ void TfrmMerge::btnCloseClick()
 
 void TfrmMerge::btnHelpClick()
 {
-    m_help.OpenHelpTopic(HelpTopic);
+    m_help.OpenHelpTopic(LexfuseHelpTopic);
 }
 
 void TfrmMerge::btnManualClick()

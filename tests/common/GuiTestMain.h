@@ -5,7 +5,8 @@
 //
 // Like QTEST_MAIN it runs the test object in a QApplication at 96 pixels per inch. On
 // top of that:
-// - windows are kept inside the work area as the programs keep them (frame/DesktopApp.h);
+// - windows are kept inside the work area and drawn in the suite's style, as the programs
+//   have them (frame/DesktopApp.h);
 // - a Qt warning fails the test function that caused it, unless the test expected it
 //   with QTest::ignoreMessage. The windows must print none;
 // - the lines the offscreen platform plugin prints for requests it cannot carry out
@@ -58,6 +59,7 @@ int runGuiTest(int argc, char **argv, const char *sourceFile)
 {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    lexmint::UseSuiteStyle();
     lexmint::KeepWindowsInWorkArea();
     TestObject test;
     QTest::setMainSourcePath(sourceFile);

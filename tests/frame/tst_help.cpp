@@ -88,6 +88,18 @@ private slots:
         QVERIFY(window.isNull());
     }
 
+    void escapeClosesTheHelpWindow()
+    {
+        QWidget main;
+        HelpWindows help(&main, HelpFolder);
+        QVERIFY(help.OpenHelpTopic(u"basics.html#merge"));
+        const QPointer<HelpWindow> window = help.openWindows().first();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->browser(), Qt::Key_Escape);
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(help.openWindows().isEmpty());
+    }
+
     void missingPageIsReported()
     {
         QTemporaryDir empty;

@@ -4,6 +4,7 @@
 
 #include "catalog/PoEntryList.h"
 #include "frame/InitProg.h"
+#include "frame/ScaledPixels.h"
 #include "mergetool/MergeMain.h"
 #include "uitranslate/UiTranslator.h"
 
@@ -100,6 +101,23 @@ private slots:
         const QString expected = german(english.toUtf8().constData());
         QVERIFY2(!expected.isEmpty() && expected != english, qPrintable(english));
         QCOMPARE(shownText(w), expected);
+    }
+
+    // The longer German captions keep room between text and frame.
+    void buttonTextsFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"btnMerge", "btnClose"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void buttonTextsFit()
+    {
+        QFETCH(QString, name);
+        const auto *button = m_frm->findChild<QPushButton *>(name);
+        QVERIFY(button);
+        const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+        const int room = (button->width() - text) / 2;
+        QVERIFY2(room >= scaledPixels(8, button), qPrintable(QStringLiteral("%1 pixels on each side").arg(room)));
     }
 
     void captionAndHints()
