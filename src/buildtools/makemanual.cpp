@@ -94,6 +94,26 @@ QString rewriteLinks(QString body)
     return out + body.mid(last);
 }
 
+// Pictures by their full path: the text document does not look them up relative to
+// its base address when it prints. A missing picture fails the build rather than leave a
+// gap (or an empty page) in the manual.
+QString withPicturePaths(const QString &body, const QDir &folder, const QString &file)
+{
+    static const QRegularExpression src(QStringLiteral("src=\"([^\"]+)\""));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = src.globalMatch(body); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString picture = folder.absoluteFilePath(m.captured(1));
+        if (!QFileInfo(picture).isFile())
+            fail(QStringLiteral("%1 shows %2, which does not exist").arg(file, m.captured(1)));
+        out += body.mid(last, m.capturedStart() - last);
+        out += QStringLiteral("src=\"%1\"").arg(QUrl::fromLocalFile(picture).toString().toHtmlEscaped());
+        last = m.capturedEnd();
+    }
+    return out + body.mid(last);
+}
+
 QString withoutNavigation(QString body)
 {
     static const QRegularExpression nav(QStringLiteral("<p class=\"nav\">.*?</p>"),
@@ -126,20 +146,21 @@ int main(int argc, char *argv[])
         if (!pages.contains(page))
             pages.append(page);
 
-    const QString title = titleOf(contents);
+    // The name the programs' manual buttons give it.
+    const QString title = QStringLiteral("Lexkit manual");
+    const QString subtitle = titleOf(contents);
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
                                   "<h1 style=\"font-size: xx-large; margin-top: 200px\">%1</h1>"
-                                  "<p style=\"font-size: large\">%2</p>")
-                       .arg(title.toHtmlEscaped(), version.toHtmlEscaped());
+                                  "<p style=\"font-size: large\">%2</p><p>%3</p>")
+                       .arg(title.toHtmlEscaped(), subtitle.toHtmlEscaped(), version.toHtmlEscaped());
     for (const QString &page : pages) {
         const QString file = folder.filePath(page);
         html += QStringLiteral("<p style=\"page-break-before: always\"><a name=\"%1\"></a></p>").arg(pageAnchor(page));
-        html += rewriteLinks(withoutNavigation(bodyOf(readPage(file), file)));
+        html += withPicturePaths(rewriteLinks(withoutNavigation(bodyOf(readPage(file), file))), folder, file);
     }
     html += QStringLiteral("</body></html>");
 
     QTextDocument document;
-    document.setBaseUrl(QUrl::fromLocalFile(folder.absolutePath() + QLatin1Char('/')));
     document.setHtml(html);
 
     QSaveFile pdf(output);

@@ -22,6 +22,7 @@ namespace lexmint {
 namespace {
 
 const QString ContentsPage = QStringLiteral("index.html");
+const QString ManualName = QStringLiteral("manual.pdf");
 
 QUrl withoutFragment(QUrl url)
 {
@@ -39,6 +40,7 @@ HelpWindow::HelpWindow(const QUrl &contents, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->document()->setDocumentMargin(scaledPixels(8, this));
     m_browser->setOpenLinks(true);
     // Links leaving the help pages open in the desktop's browser.
     m_browser->setOpenExternalLinks(true);
@@ -138,6 +140,9 @@ bool HelpWindows::OpenHelpTopic(QStringView topic)
     }
     window->showPage(url);
     window->show();
+    // Showing fits the window into the work area, which lays the page out anew.
+    if (url.hasFragment())
+        window->browser()->scrollToAnchor(url.fragment());
     window->raise();
     window->activateWindow();
     return true;
@@ -168,11 +173,15 @@ bool HelpWindows::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QString ManualFile()
+{
+    return findDataPath(ManualName, startupValues().PrgPath);
+}
+
 void OpenManual(const QString &programFolder)
 {
-    const QString name = QStringLiteral("manual.pdf");
-    const QString manual = programFolder.isEmpty() ? findDataPath(name, startupValues().PrgPath)
-                                                   : includeTrailingDelimiter(programFolder) + name;
+    const QString manual = programFolder.isEmpty() ? ManualFile()
+                                                   : includeTrailingDelimiter(programFolder) + ManualName;
     if (QFileInfo(manual).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
     else

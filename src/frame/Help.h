@@ -71,5 +71,7 @@ private:
 // (programFolder given: from that folder only) with the desktop's viewer, or tells the
 // user the full path that was looked for.
 void OpenManual(const QString &programFolder = {});
+// Where OpenManual() looks: beside the program, else in the installed data folder.
+QString ManualFile();
 
 } // namespace lexmint

@@ -128,6 +128,20 @@ private slots:
         QCOMPARE(m_frm->btnHelp->toolTip(), german("Show program help"));
     }
 
+    // The help's folder name is a text of the catalogue: German pages for a German window.
+    void helpOpensGermanPages()
+    {
+        m_frm->btnHelp->click();
+        HelpWindow *help = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible())
+                help = h;
+        QVERIFY(help);
+        QVERIFY2(help->page().path().endsWith(QLatin1String("/help/de/basics.html")), qPrintable(help->page().path()));
+        QCOMPARE(help->page().fragment(), QStringLiteral("merge"));
+        help->close();
+    }
+
     void missingTemplateIsReportedInGerman()
     {
         m_frm->EditTemplate->setText(m_dir.filePath(QStringLiteral("missing.pot")));

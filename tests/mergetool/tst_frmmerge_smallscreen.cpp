@@ -11,7 +11,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +94,17 @@ private slots:
                 help = h;
         QVERIFY(help);
         QVERIFY2(insideWorkArea(help), qPrintable(describe(help)));
+        // The topic's heading is at the top of the page as laid out in the fitted window.
+        QTextBrowser *browser = help->browser();
+        const QScrollBar *bar = browser->verticalScrollBar();
+        QTextBlock block = browser->document()->begin();
+        while (block.isValid() && !block.charFormat().anchorNames().contains(u"merge")
+               && !(block.begin() != block.end() && block.begin().fragment().charFormat().anchorNames().contains(u"merge")))
+            block = block.next();
+        QVERIFY(block.isValid());
+        const int top = qRound(browser->document()->documentLayout()->blockBoundingRect(block).top());
+        QVERIFY2(bar->value() == bar->maximum() || qAbs(bar->value() - top) <= 2,
+                 qPrintable(QStringLiteral("scrolled to %1, heading at %2").arg(bar->value()).arg(top)));
         frm.close();
     }
 };
