@@ -49,6 +49,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,6 +99,25 @@ public:
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Two overlapping sheets, for styles without an icon theme (they have no "copy" icon).
+QIcon copyIcon(const QWidget *button)
+{
+    const int size = button->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, button);
+    const qreal ratio = button->devicePixelRatioF();
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 16.0;
+    painter.setPen(QPen(button->palette().color(QPalette::ButtonText), 1.2 * unit));
+    painter.setBrush(button->palette().color(QPalette::Base));
+    for (const QRectF &sheet : {QRectF(1.5, 1.5, 8.5, 10), QRectF(6, 4.5, 8.5, 10)})
+        painter.drawRect(QRectF(sheet.topLeft() * unit, sheet.size() * unit));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 // Sets a caption that changes with the window's state; an unchanged one keeps its
@@ -567,7 +587,7 @@ QWidget *TfrmTransMain::buildStatusPanel()
                                        _("Embed translations in executables"), pnStatus),
                        "btAssemble");
     btnClipBoard = iconButton(pnStatus, "btnClipBoard", QStyle::SP_DialogSaveButton, _("Copy log to clipboard"));
-    btnClipBoard->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileIcon)));
+    btnClipBoard->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), copyIcon(btnClipBoard)));
     btnManual = iconButton(pnStatus, "btnManual", QStyle::SP_FileDialogContentsView, _("Show Lexkit manual"));
     btnHelp = iconButton(pnStatus, "btnHelp", QStyle::SP_MessageBoxQuestion, _("Show program help"));
     btnInfo = iconButton(pnStatus, "btnInfo", QStyle::SP_MessageBoxInformation, _("Program information"));

@@ -103,7 +103,7 @@ private slots:
                                          << "" << 0
                                          << "This list of translations cannot handle MsgId duplicates. "
                                             "Please remove the duplicate of \"a\".";
-        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"x\"\n") << Template << "" << 0
+        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgtxt \"x\"\n") << Template << "" << 0
                                       << "";
         QTest::newRow("backup name taken by a folder") << OldTranslation << Template << "de.~po/inside" << 0
                                                        << "Cannot rename %1/de.po to %1/de.~po";
