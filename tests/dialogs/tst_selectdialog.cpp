@@ -1,6 +1,7 @@
 #include "dialogs/SelectDialog.h"
 
 #include "ModalDialogDriver.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -253,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectDialog)
+LEXMINT_GUI_TEST_MAIN(TestSelectDialog)
 #include "tst_selectdialog.moc"
