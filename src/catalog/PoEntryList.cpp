@@ -440,20 +440,14 @@ void TPoEntryList::UpdateHeader(TPoEntry &pe)
 
 namespace {
 
-// The similarity index's key: the context (none, or its text) and the sort key of the
-// similarity key, so that each context has its own similarity index.
-QByteArray soundIndexKey(QStringView msgctxt, const QByteArray &similaritySortKey)
+// The similarity index's key for an entry with a context: the sort key of the
+// similarity key, a zero byte and the context. Sort keys hold no zero byte, so the key
+// of an entry without a context (the sort key alone) never equals one of these.
+QByteArray contextSoundKey(QStringView msgctxt, const QByteArray &similaritySortKey)
 {
-    if (msgctxt.isNull())
-        return QByteArray(1, 'N') + similaritySortKey;
-    const QByteArray context = msgctxt.toUtf8();
-    QByteArray key;
-    key.reserve(1 + 10 + context.size() + similaritySortKey.size());
-    key += 'C';
-    key += QByteArray::number(context.size());
-    key += ':';
-    key += context;
-    key += similaritySortKey;
+    QByteArray key = similaritySortKey;
+    key += '\0';
+    key += msgctxt.toUtf8();
     return key;
 }
 
@@ -466,14 +460,19 @@ void TPoEntryList::buildSoundIndex() const
     SoundList.reserve(static_cast<qsizetype>(o.groupStart.size()));
     for (size_t g = 0; g < o.groupStart.size(); ++g) {
         const QString similar = SimilarityKey(GetSearchKey(firstEntryOf(g)->MsgId), m_soundMeasure);
-        const QByteArray sortKey = soundCollator().sortKey(similar);
-        // The first group in key order that holds an entry of a context keeps the key
-        // for that context.
+        const QByteArray key = soundCollator().sortKey(similar);
+        // Each context has its own index: the first group in key order that holds an
+        // entry of a context keeps the key for that context.
+        bool withoutContext = false;
         for (size_t i = static_cast<size_t>(o.groupStart[g]); i < groupEnd(g); ++i) {
-            const QByteArray key = soundIndexKey(o.entries[i]->MsgCtxt, sortKey);
-            if (!SoundList.contains(key))
-                SoundList.insert(key, static_cast<int>(g));
+            const TPoEntry *e = o.entries[i];
+            if (!e->HasMsgCtxt())
+                withoutContext = true;
+            else if (const QByteArray k = contextSoundKey(e->MsgCtxt, key); !SoundList.contains(k))
+                SoundList.insert(k, static_cast<int>(g));
         }
+        if (withoutContext && !SoundList.contains(key))
+            SoundList.insert(key, static_cast<int>(g));
     }
     m_soundListBuilt = true;
 }
@@ -485,7 +484,7 @@ TPoEntry *TPoEntryList::FindSoundEntry(const QString &msgctxt, QStringView msgid
     if (!m_soundListBuilt)
         buildSoundIndex();
     const QByteArray sortKey = soundCollator().sortKey(SimilarityKey(msgid, FSimMeasure));
-    const auto it = SoundList.constFind(soundIndexKey(msgctxt, sortKey));
+    const auto it = SoundList.constFind(msgctxt.isNull() ? sortKey : contextSoundKey(msgctxt, sortKey));
     if (it == SoundList.constEnd())
         return nullptr;
     const KeyOrder &o = order();

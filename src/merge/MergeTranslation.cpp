@@ -73,8 +73,10 @@ public:
                 continue;
             if (m_old.IsEntry(id->MsgCtxt, id->MsgId))
                 e->Merged = true;
+            else if (id->MsgCtxt.isNull())
+                m_obsoleteByMsgId[id->MsgId].append(e);
             else
-                m_obsoleteById[identityKey(id->MsgCtxt, id->MsgId)].append(e);
+                m_obsoleteInContext[contextKey(id->MsgCtxt, id->MsgId)].append(e);
         }
     }
 
@@ -124,11 +126,22 @@ private:
     }
 
     // One text for a context and msgid that no other pair gives.
-    static QString identityKey(const QString &msgctxt, const QString &msgid)
+    static QString contextKey(const QString &msgctxt, const QString &msgid)
     {
-        if (msgctxt.isNull())
-            return QLatin1Char('N') + msgid;
-        return QLatin1Char('C') + QString::number(msgctxt.size()) + QLatin1Char(':') + msgctxt + msgid;
+        return QString::number(msgctxt.size()) + QLatin1Char(':') + msgctxt + msgid;
+    }
+
+    // The old obsolete entries that hold the template entry's context and msgid.
+    const QList<TPoEntry *> *obsoleteFor(const TPoEntry &entry) const
+    {
+        if (!entry.HasMsgCtxt()) {
+            const auto it = m_obsoleteByMsgId.constFind(entry.MsgId);
+            return it == m_obsoleteByMsgId.constEnd() ? nullptr : &*it;
+        }
+        if (m_obsoleteInContext.isEmpty())
+            return nullptr;
+        const auto it = m_obsoleteInContext.constFind(contextKey(entry.MsgCtxt, entry.MsgId));
+        return it == m_obsoleteInContext.constEnd() ? nullptr : &*it;
     }
 
     void mergeEntry(TPoEntry &entry)
@@ -145,11 +158,9 @@ private:
                 m_creationDate = created;
         }
 
-        if (!m_obsoleteById.isEmpty())
-            if (const auto it = m_obsoleteById.constFind(identityKey(entry.MsgCtxt, entry.MsgId));
-                it != m_obsoleteById.constEnd())
-                for (TPoEntry *revived : *it)
-                    revived->Merged = true;
+        if (const QList<TPoEntry *> *revived = obsoleteFor(entry))
+            for (TPoEntry *e : *revived)
+                e->Merged = true;
 
         if (TPoEntry *old = m_old.FindEntry(entry.MsgCtxt, entry.MsgId)) {
             if (header)
@@ -208,7 +219,8 @@ private:
     const MergeOptions &m_options;
     TPoEntryList &m_old;
     QString m_creationDate;
-    QHash<QString, QList<TPoEntry *>> m_obsoleteById;
+    QHash<QString, QList<TPoEntry *>> m_obsoleteByMsgId;      // those without a context
+    QHash<QString, QList<TPoEntry *>> m_obsoleteInContext;    // by contextKey()
 };
 
 } // namespace
