@@ -1,5 +1,6 @@
 // Lexdesk: the project workbench.
 
+#include "frame/DesktopApp.h"
 #include "frame/StartupProbe.h"
 #include "workbench/TransMain.h"
 
@@ -8,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lexdesk"));
+    lexmint::SetUpDesktopApplication(QStringLiteral("lexdesk"));
     const auto frmTransMain = lexmint::StartWorkbench();
     frmTransMain->show();
     lexmint::ReportStartupWhenReady(frmTransMain.get(), [&] { return frmTransMain->isPrepared(); });

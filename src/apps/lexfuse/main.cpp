@@ -1,5 +1,6 @@
 // Lexfuse: merges one translation with a new template.
 
+#include "frame/DesktopApp.h"
 #include "frame/StartupProbe.h"
 #include "mergetool/MergeMain.h"
 
@@ -8,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lexfuse"));
+    lexmint::SetUpDesktopApplication(QStringLiteral("lexfuse"));
     const auto frmMerge = lexmint::StartMergeTool(QCoreApplication::arguments().mid(1));
     frmMerge->show();
     lexmint::ReportStartupWhenReady(frmMerge.get());
