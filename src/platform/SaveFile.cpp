@@ -126,6 +126,8 @@ QString SaveFile::errorMessage() const
             return fmt(_("Cannot create file \"%s\". Its name is not valid UTF-8."), {shown(m_name)});
         return fmt(_("Cannot create file \"%s\". %s"), {shown(m_name), errorString()});
     case SaveStep::Backup:
+        if (!m_staleBackupName.isEmpty())
+            return fmt(_("Cannot delete %s"), {shown(m_staleBackupName)}) + QStringLiteral(". ") + errorString();
         return fmt(_("Cannot create the backup \"%s\". %s"), {shown(m_backupName), errorString()});
     case SaveStep::Replace:
         return fmt(_("Cannot replace file \"%s\". %s"), {shown(m_name), errorString()});
@@ -275,6 +277,12 @@ bool SaveFile::applyAttributes()
 
 bool SaveFile::makeBackup()
 {
+    if (!m_staleBackupName.isEmpty()) {
+        if (!check(SaveStep::Backup))
+            return false;
+        if (::unlink(encoded(m_staleBackupName).constData()) != 0 && errno != ENOENT)
+            return fail(SaveStep::Backup, errno);
+    }
     if (m_backupName.isEmpty() || !m_replacing)
         return true;
     if (!check(SaveStep::Backup))

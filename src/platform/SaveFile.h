@@ -38,7 +38,7 @@ enum class SaveStep {
     Times,        // the modification time, when one was set
     Permissions,  // permission bits, owner and group
     Sync,         // the data brought to the device
-    Backup,       // the replaced file kept under the backup name
+    Backup,       // the replaced file kept under the backup name, or a stale one deleted
     Replace,      // the new file takes the name
 };
 
@@ -58,6 +58,10 @@ public:
     // Keeps the file that is replaced under this name; an older backup is replaced.
     // Nothing is kept when there is no file to replace.
     void setBackup(const QString &backupName) { m_backupName = backupName; }
+    // The other choice: a backup an earlier save left under this name is deleted before
+    // the new file takes the name, so none outlives a save that was asked for none. The
+    // save fails (step Backup) when it cannot be deleted.
+    void setStaleBackup(const QString &backupName) { m_staleBackupName = backupName; }
     // The new file gets these bits even when it replaces a file with others.
     void setPermissions(int bits) { m_permissions = bits & 0777; }
     // The bits of a file that replaces none (else the system's default for new files).
@@ -109,6 +113,7 @@ private:
     QString m_target;
     QString m_newPath;            // the new file until it takes the name
     QString m_backupName;
+    QString m_staleBackupName;
     std::optional<int> m_permissions;
     std::optional<int> m_newFilePermissions;
     std::optional<qint64> m_modifiedNs;

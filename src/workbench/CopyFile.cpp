@@ -28,12 +28,32 @@ qint64 keptModificationTime(qint64 sourceNs)
     return sourceNs > nowNs + OneDayNs ? nowNs : sourceNs;
 }
 
-} // namespace
+[[noreturn]] void saveFailed(const SaveFile &out, const QString &target)
+{
+    const int err = out.systemError();
+    if (err == EILSEQ && out.failedStep() == SaveStep::Create)
+        throw ECopyError(out.errorMessage(), err);
+    switch (out.failedStep()) {
+    case SaveStep::Write:
+    case SaveStep::Sync:
+        fail(_("Error writing to \"%s\""), target, err);
+    case SaveStep::Times:
+        fail(_("Error setting timestamps of \"%s\""), target, err);
+    case SaveStep::Permissions:
+        fail(_("Error setting attributes of \"%s\""), target, err);
+    case SaveStep::Create:
+    case SaveStep::Backup:
+    case SaveStep::Replace:
+        break;
+    }
+    fail(_("Error creating \"%s\""), target, err);
+}
 
-void CopyFileKeepTimes(const QString &source, const QString &target, int attributes, qint64 bufferSize)
+// False when the target appeared meanwhile and was not to be replaced.
+bool copyFile(const QString &source, const QString &target, int attributes, qint64 bufferSize, bool replace)
 {
     if (isSameFile(source, target))
-        return;
+        return true;
 
     FileStatus status;
     if (target.isEmpty() || statFile(source, status) != 0)
@@ -50,27 +70,9 @@ void CopyFileKeepTimes(const QString &source, const QString &target, int attribu
     else
         out.setPermissions(attributes);
     out.setModificationTime(modifiedNs);
-    const auto failed = [&out, &target]() {
-        const int err = out.systemError();
-        if (err == EILSEQ && out.failedStep() == SaveStep::Create)
-            throw ECopyError(out.errorMessage(), err);
-        switch (out.failedStep()) {
-        case SaveStep::Write:
-        case SaveStep::Sync:
-            fail(_("Error writing to \"%s\""), target, err);
-        case SaveStep::Times:
-            fail(_("Error setting timestamps of \"%s\""), target, err);
-        case SaveStep::Permissions:
-            fail(_("Error setting attributes of \"%s\""), target, err);
-        case SaveStep::Create:
-        case SaveStep::Backup:
-        case SaveStep::Replace:
-            break;
-        }
-        fail(_("Error creating \"%s\""), target, err);
-    };
+    out.setReplaceExisting(replace);
     if (!out.open(QIODevice::WriteOnly))
-        failed();
+        saveFailed(out, target);
 
     std::vector<char> buffer(size_t(std::max<qint64>(bufferSize, 1)));
     const qint64 blockSize = qint64(buffer.size());
@@ -79,13 +81,28 @@ void CopyFileKeepTimes(const QString &source, const QString &target, int attribu
         if (const int err = in.read(buffer.data(), blockSize, &got))
             fail(_("Error reading from \"%s\""), source, err);
         if (got > 0 && out.write(buffer.data(), got) != got)
-            failed();
+            saveFailed(out, target);
         if (got < blockSize)
             break;
     }
     in.close();
-    if (!out.commit())
-        failed();
+    if (out.commit())
+        return true;
+    if (!replace && out.failedStep() == SaveStep::Replace && out.systemError() == EEXIST)
+        return false;
+    saveFailed(out, target);
+}
+
+} // namespace
+
+void CopyFileKeepTimes(const QString &source, const QString &target, int attributes, qint64 bufferSize)
+{
+    copyFile(source, target, attributes, bufferSize, true);
+}
+
+bool CopyFileKeepTimesToNew(const QString &source, const QString &target)
+{
+    return copyFile(source, target, SourceAttributes, CopyBufferSize, false);
 }
 
 } // namespace lexmint

@@ -38,5 +38,8 @@ inline constexpr qint64 CopyBufferSize = 262144;
 // Throws ECopyError.
 void CopyFileKeepTimes(const QString &source, const QString &target, int attributes = SourceAttributes,
                        qint64 bufferSize = CopyBufferSize);
+// The same for a target that does not exist yet: when another program creates it
+// while the copy is being written, that file stays and the result is false.
+bool CopyFileKeepTimesToNew(const QString &source, const QString &target);
 
 } // namespace lexmint

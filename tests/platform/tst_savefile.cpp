@@ -258,6 +258,39 @@ private slots:
         QCOMPARE(entriesOf(dir.path()), (QStringList{"de.po", "de.~po"}));
     }
 
+    // Asked for no backup, the save leaves none, not even an older one; one that cannot
+    // be deleted stops the save before the file is replaced.
+    void staleBackupIsDeleted_data()
+    {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::newRow("older backup") << false;
+        QTest::newRow("a folder at the backup's name") << true;
+    }
+    void staleBackupIsDeleted()
+    {
+        QFETCH(bool, folderInTheWay);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("de.po"));
+        const QString backup = dir.filePath(QStringLiteral("de.~po"));
+        writeFile(name, Old);
+        if (folderInTheWay)
+            writeFile(backup + QStringLiteral("/inside"), "x");
+        else
+            writeFile(backup, "an older backup");
+        SaveFile file(name);
+        file.setStaleBackup(backup);
+        const QString message = save(file, New);
+        if (folderInTheWay) {
+            QCOMPARE(message, QStringLiteral("Cannot delete %1. Is a directory").arg(backup));
+            QCOMPARE(readFile(name), Old);
+            QCOMPARE(entriesOf(dir.path()), (QStringList{"de.po", "de.~po"}));
+        } else {
+            QCOMPARE(message, QString());
+            QCOMPARE(readFile(name), New);
+            QCOMPARE(entriesOf(dir.path()), QStringList{"de.po"});
+        }
+    }
+
     // Where no hard link can be made (the backup on another file system), the backup is
     // a copy with the old file's bits and time.
     void backupCopiedAcrossFileSystems()
