@@ -34,19 +34,13 @@ public:
             throw EFCreateError(m_file.errorMessage());
     }
     PoEntryWriter &writer() { return m_writer; }
-    // The writer's own message does not know the file or the system's reason.
-    [[noreturn]] void rethrowWriteError()
-    {
-        if (m_file.systemError() != 0)
-            throw EInOutError(m_file.errorMessage());
-        throw;
-    }
+    const SaveFile &file() const { return m_file; }
     void commit()
     {
         try {
             m_writer.flush();
         } catch (const EInOutError &) {
-            rethrowWriteError();
+            rethrowWithFile(m_file);
         }
         if (!m_file.commit())
             throw EInOutError(m_file.errorMessage());
@@ -274,7 +268,7 @@ bool MergeTranslation(const MergeRequest &request, const MergeLoadErrorChannel &
         if (request.options.ObsoleteTranslations)
             merger.appendObsolete(result.writer());
     } catch (const EInOutError &) {
-        result.rethrowWriteError();
+        rethrowWithFile(result.file());
     }
     result.commit();
     if (request.processEndsAfter)

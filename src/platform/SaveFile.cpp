@@ -1,5 +1,6 @@
 #include "platform/SaveFile.h"
 
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "uitranslate/UiText.h"
@@ -90,6 +91,13 @@ QString followedLinks(const QString &path)
         current = next.startsWith('/') ? next : folderOf(current) + '/' + next;
     }
     return QFile::decodeName(current);
+}
+
+void rethrowWithFile(const SaveFile &file)
+{
+    if (file.systemError() != 0)
+        throw EInOutError(file.errorMessage());
+    throw;
 }
 
 SaveFile::SaveFile(const QString &name) : m_name(name) {}

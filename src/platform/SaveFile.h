@@ -134,6 +134,11 @@ private:
     int m_error = 0;
 };
 
+// For a catch handler around writing to file: an error of the writer (which knows
+// neither the file nor the system's reason) becomes EInOutError with the file's
+// errorMessage() when the file failed; any other error is rethrown as it is.
+[[noreturn]] void rethrowWithFile(const SaveFile &file);
+
 // The name a symbolic link at path leads to, following a chain of links; path itself
 // when it is no link. A link to a missing file gives that file's name.
 QString followedLinks(const QString &path);
