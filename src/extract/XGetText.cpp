@@ -7,6 +7,7 @@
 #include "extract/SourceScanner.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/VisitedFolders.h"
 #include "uitranslate/UiText.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <numeric>
@@ -529,10 +529,9 @@ bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)
     }
     ReportProgress(fmt(_("Writing %s"), {file}), file, 0);
 
-    QSaveFile out(file);
+    SaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"), {QDir::toNativeSeparators(file), out.errorString()}));
-    WriteNewPoHeader(out, Generator, ProjectId);
+        throw EFCreateError(out.errorMessage());
     if (OrderbyMsgid) {
         std::vector<std::pair<QByteArray, TXGTDomain::Item *>> keyed;
         keyed.reserve(domain.order.size());
@@ -543,12 +542,17 @@ bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)
         for (size_t i = 0; i < keyed.size(); ++i)
             domain.order[i] = keyed[i].second;
     }
-    PoEntryWriter writer(out);
-    for (const TXGTDomain::Item *item : domain.order)
-        writer.write(item->entry, true);
-    writer.flush();
+    try {
+        WriteNewPoHeader(out, Generator, ProjectId);
+        PoEntryWriter writer(out);
+        for (const TXGTDomain::Item *item : domain.order)
+            writer.write(item->entry, true);
+        writer.flush();
+    } catch (const EInOutError &) {
+        rethrowWithFile(out);
+    }
     if (!out.commit())
-        throw EInOutError(fmt(_("Cannot write file \"%s\". %s"), {QDir::toNativeSeparators(file), out.errorString()}));
+        throw EInOutError(out.errorMessage());
     return true;
 }
 
@@ -626,13 +630,17 @@ void TXGetText::RestoreHeaderBlock(const QString &templateFile, const QStringLis
         lines.removeFirst();
     lines = block + lines;
 
-    QSaveFile out(templateFile);
+    SaveFile out(templateFile);
     if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), out.errorString()}));
-    for (const QString &line : std::as_const(lines))
-        WriteLine(out, line);
+        throw EFCreateError(out.errorMessage());
+    try {
+        for (const QString &line : std::as_const(lines))
+            WriteLine(out, line);
+    } catch (const EInOutError &) {
+        rethrowWithFile(out);
+    }
     if (!out.commit())
-        throw EInOutError(fmt(_("Cannot write file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), out.errorString()}));
+        throw EInOutError(out.errorMessage());
 }
 
 void TXGetText::ScanCFile(const QString &tool, const QString &file)
