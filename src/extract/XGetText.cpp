@@ -491,9 +491,10 @@ void TXGetText::ScanFile(const QString &name)
 void TXGetText::HandleIgnores()
 {
     TXGTDomain &domain = DomainFor(defaultDomain);
-    if (UpdateIgnore && m_ignore.GetTotalEntries() == 0) {
-        // A new catalogue gets the header that tells PO editors and the gettext tools
-        // its encoding.
+    if (UpdateIgnore && !m_ignore.IsEntry(QString())) {
+        // A catalogue without a header gets the one that tells PO editors and the gettext
+        // tools its encoding. (One that holds a header and nothing else, as a run that
+        // found nothing to ignore leaves it, keeps its own.)
         TPoEntry header;
         header.MsgStr = QStringLiteral("MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n"
                                        "Content-Transfer-Encoding: 8bit\n");

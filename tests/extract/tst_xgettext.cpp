@@ -27,6 +27,7 @@ private slots:
     void recordedStrings();
     void overwriteWithoutHandler();
     void writtenFilesKeepWhatTheyAre();
+    void ignoreCatalogueWithOnlyItsHeader();
 };
 
 void TestXGetText::readStringExpression_data()
@@ -232,6 +233,23 @@ void TestXGetText::writtenFilesKeepWhatTheyAre()
     QCOMPARE(bits(ignore), QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(QDir(dir.filePath(QStringLiteral("store"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{"default.po"});
+}
+
+// A run that finds nothing to ignore leaves an ignore catalogue of only its header; the
+// next run keeps that header instead of adding a second one.
+void TestXGetText::ignoreCatalogueWithOnlyItsHeader()
+{
+    QTemporaryDir dir;
+    for (int run = 0; run < 2; ++run) {
+        TXGetText engine(QStringLiteral("test"));
+        engine.DestinationPath = dir.path();
+        engine.AddBaseDirectory(dir.path());
+        engine.UpdateIgnore = true;
+        QVERIFY(engine.Execute());
+    }
+    QFile ignore(dir.filePath(QStringLiteral("ignore.po")));
+    QVERIFY(ignore.open(QIODevice::ReadOnly));
+    QCOMPARE(ignore.readAll().count("msgid \"\""), 1);
 }
 
 QTEST_GUILESS_MAIN(TestXGetText)
