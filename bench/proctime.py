@@ -4,6 +4,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -11,15 +12,19 @@ class Runs:
     def __init__(self):
         self.results = {}
 
-    def run(self, name, argv, env=None):
-        """Runs argv once; its figures are kept under name. Ends the script if it fails."""
-        start = time.perf_counter()
-        proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-        _, status, usage = os.wait4(proc.pid, 0)
-        wall = time.perf_counter() - start
-        err = proc.stderr.read().decode(errors="replace")
-        proc.stderr.close()
-        if status != 0:
+    def run(self, name, argv, env=None, ok=(0,)):
+        """Runs argv once; its figures are kept under name. Ends the script if its exit
+        status is not one of ok (tools that report findings by their status name theirs)."""
+        # Error output goes to a file: a pipe that nobody reads while the process runs
+        # would stop a tool that reports much (msgcmp reports every missing message).
+        with tempfile.TemporaryFile() as errfile:
+            start = time.perf_counter()
+            proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=errfile, env=env)
+            _, status, usage = os.wait4(proc.pid, 0)
+            wall = time.perf_counter() - start
+            errfile.seek(0)
+            err = errfile.read().decode(errors="replace")
+        if not os.WIFEXITED(status) or os.WEXITSTATUS(status) not in ok:
             sys.exit(f"{name} failed:\n{err}")
         self.results.setdefault(name, []).append((wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss))
 

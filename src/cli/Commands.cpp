@@ -17,6 +17,7 @@ static const Command table[] = {
     {"stats", [] { return _("show how far translations have got"); }, runStats, false},
     {"compile", [] { return _("compile a project's translations to MO files and copy them"); }, runCompile, true},
     {"embed", [] { return _("embed MO catalogues into the executables of a folder"); }, runEmbed, true},
+    {"compare", [] { return _("list or take over the translations in which two PO files differ"); }, runCompare, false},
 };
 
 const Command *commands() { return table; }
