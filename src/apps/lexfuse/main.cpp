@@ -1,5 +1,6 @@
 // Lexfuse: merges one translation with a new template.
 
+#include "frame/MessageDialogs.h"
 #include "mergetool/MergeMain.h"
 
 #include <QApplication>
@@ -9,6 +10,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lexfuse"));
     const auto frmMerge = lexmint::StartMergeTool(QCoreApplication::arguments().mid(1));
+    // After the start-up, so that the message is in the user's language; the window has
+    // only read its settings so far.
+    if (!lexmint::CheckArgumentsAreUtf8(argc, argv))
+        return 2;
     frmMerge->show();
     return app.exec();
 }
