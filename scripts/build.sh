@@ -1,9 +1,15 @@
 #!/bin/sh
 # Configures and builds the suite into ./build (Ninja, release with debug information).
+# BUILD_TARGETS (blank-separated) builds only those targets; without it, everything.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
-cmake --build build --parallel "$jobs"
+if [ -n "${BUILD_TARGETS-}" ]; then
+    # shellcheck disable=SC2086
+    cmake --build build --parallel "$jobs" --target $BUILD_TARGETS
+else
+    cmake --build build --parallel "$jobs"
+fi

@@ -115,6 +115,7 @@ bool parseInteger(const QString &text, int *result)
 struct IniFile::Data {
     QString fileName;
     bool existed = false;
+    int undecodedLine = 0;
     mutable Encoding encoding = Encoding::Ansi;
     bool crlf = true;
     bool finalLineEnd = true;
@@ -228,15 +229,24 @@ IniFile::IniFile(const QString &fileName) : d(std::make_unique<Data>())
     d->existed = true;
 
     QString text;
+    bool decodeError = false;
+    const auto decodeWith = [&](QStringConverter::Encoding encoding, qsizetype markLength) {
+        const QByteArrayView data = QByteArrayView(bytes).sliced(markLength);
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        QString decoded = decoder.decode(data);
+        // A last byte without its partner is no UTF-16 character.
+        decodeError = decoder.hasError() || (encoding != QStringConverter::Utf8 && data.size() % 2 != 0);
+        return decoded;
+    };
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         d->encoding = Encoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
+        text = decodeWith(QStringConverter::Utf8, 3);
     } else if (bytes.startsWith("\xFF\xFE")) {
         d->encoding = Encoding::Utf16LE;
-        text = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+        text = decodeWith(QStringConverter::Utf16LE, 2);
     } else if (bytes.startsWith("\xFE\xFF")) {
         d->encoding = Encoding::Utf16BE;
-        text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+        text = decodeWith(QStringConverter::Utf16BE, 2);
     } else {
         // Without a mark the file is in the ANSI code page, as Windows writes it, unless
         // it is valid UTF-8 with characters beyond ASCII: that is how editors here save
@@ -248,10 +258,24 @@ IniFile::IniFile(const QString &fileName) : d(std::make_unique<Data>())
         if (ascii || utf8.hasError()) {
             d->encoding = Encoding::Ansi;
             text = CodePageCodec(CP_ANSI).decode(bytes);
+            // The ANSI code pages have no U+FFFD of their own: it stands for a byte the
+            // code page does not define.
+            decodeError = text.contains(QChar::ReplacementCharacter);
         } else {
             d->encoding = Encoding::Utf8;
         }
     }
+    // A decoding error shows where the decoder put its replacement character.
+    qsizetype bad = text.indexOf(QChar(0));
+    if (decodeError) {
+        const qsizetype replaced = text.indexOf(QChar::ReplacementCharacter);
+        if (replaced >= 0 && (bad < 0 || replaced < bad))
+            bad = replaced;
+        else if (bad < 0)
+            bad = text.size();
+    }
+    if (bad >= 0)
+        d->undecodedLine = int(QStringView(text).left(bad).count(QLatin1Char('\n'))) + 1;
     d->parse(text);
 }
 
@@ -272,6 +296,11 @@ bool IniFile::existed() const
 IniFile::Encoding IniFile::encoding() const
 {
     return d->encoding;
+}
+
+int IniFile::firstUndecodedLine() const
+{
+    return d->undecodedLine;
 }
 
 void IniFile::save() const

@@ -45,6 +45,11 @@ public:
     // The encoding the file was read in and will be written in; after a save that had
     // to leave the ANSI code page, Utf8Bom.
     Encoding encoding() const;
+    // The first line (from 1) holding bytes that are no text in the file's encoding
+    // (bytes the encoding does not define, or a NUL); 0 when every byte read as text.
+    // A save would write such a file back changed, so callers that must not lose
+    // anything refuse it.
+    int firstUndecodedLine() const;
 
     // Writes the whole file by renaming a completely written new file over it.
     // Throws EInOutError (with the file name and the reason) on failure.

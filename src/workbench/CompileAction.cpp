@@ -112,7 +112,10 @@ bool CompileAction::run(const QList<int> &selected)
     }
     m_reporter.appendLog(QString());
     try {
-        SaveProjectSettings(m_projectDir, m_settings, m_languages);
+        if (m_options.saveSettings)
+            m_options.saveSettings();
+        else
+            SaveProjectSettings(m_projectDir, m_settings, m_languages);
     } catch (const Exception &e) {
         m_reporter.showError(e.message());
         ok = false;

@@ -30,6 +30,10 @@ struct CompileRunOptions {
     std::chrono::milliseconds toolWait = ConsoleToolWait;
     // The tool's result and error output after each run (the window keeps the output).
     std::function<void(int result, const QStringList &errorOutput)> toolOutput;
+    // Saves the project's settings when the copying is done; throws Exception on a
+    // failure. Empty: SaveProjectSettings into the project directory. The workbench
+    // saves the settings its window shows, into the project it loaded them from.
+    std::function<void()> saveSettings;
 };
 
 struct CopyCounts {

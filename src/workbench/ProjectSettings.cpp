@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -60,6 +61,18 @@ QStringList readLines(const QString &fileName)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     return lines;
+}
+
+// The project's settings file, refused when a byte of it is no text: what the reader
+// made of such a line would be written back in its place, and the project's settings
+// would be lost.
+IniFile openSettingsFile(const QString &fileName)
+{
+    IniFile ini(fileName);
+    if (const int line = ini.firstUndecodedLine(); line > 0)
+        throw EInOutError(fmt(_("Error in line %u of file \"%s\""), {line, QDir::toNativeSeparators(fileName)})
+                          + QLatin1String(": ") + _("the line holds bytes that are no text in the file's encoding"));
+    return ini;
 }
 
 QString languageKey(int position)
@@ -152,7 +165,10 @@ SelectableLanguages::SelectableLanguages(QStringList displayTexts) : m_texts(std
 SelectableLanguages SelectableLanguages::load(const QString &programFolder, const QString &uiLanguage)
 {
     const QString folder = includeTrailingDelimiter(normalizeDelimiters(programFolder)) + QStringLiteral("Lang/");
-    for (const QString &ext : {uiLanguage, QStringLiteral("en")}) {
+    // A language with its country ("de-DE", as the system names it) falls back to the
+    // list of the language itself.
+    const QString language = uiLanguage.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
+    for (const QString &ext : {uiLanguage, language, QStringLiteral("en")}) {
         if (ext.isEmpty())
             continue;
         const QString file = folder + QStringLiteral("languages.") + ext;
@@ -227,7 +243,7 @@ void LanguageEntry::setOption(Option option, bool on)
 ProjectSettings LoadProjectSettings(const QString &projectDir, const SelectableLanguages &languages,
                                     const QString &languageDirDefault)
 {
-    const IniFile ini(settingsFile(projectDir));
+    const IniFile ini = openSettingsFile(settingsFile(projectDir));
     ProjectSettings s;
 
     s.recurse = ini.readBool(SecExtract, QStringLiteral("recurse"), false);
@@ -268,7 +284,7 @@ ProjectSettings LoadProjectSettings(const QString &projectDir, const SelectableL
 
 void SaveProjectSettings(const QString &projectDir, const ProjectSettings &s, const SelectableLanguages &languages)
 {
-    IniFile ini(settingsFile(projectDir));
+    IniFile ini = openSettingsFile(settingsFile(projectDir));
 
     ini.writeBool(SecExtract, QStringLiteral("recurse"), s.recurse);
     ini.writeString(SecExtract, QStringLiteral("exclude"), s.exclude);
@@ -306,7 +322,7 @@ QList<LanguageEntry> ImportLanguageList(const QString &otherProjectDir, const Se
     const QString file = settingsFile(otherProjectDir);
     if (!QFileInfo(file).isFile())
         throw EFOpenError(fmt(_("File not found: \"%s\""), {QDir::toNativeSeparators(expandFileName(file))}));
-    const IniFile ini(file);
+    const IniFile ini = openSettingsFile(file);
     return readLanguageCountForm(ini, languages);
 }
 

@@ -35,8 +35,9 @@ public:
     SelectableLanguages();
     explicit SelectableLanguages(QStringList displayTexts);
 
-    // "languages.<uiLang>" in the folder "Lang" below programFolder, else
-    // "languages.en" there, else the built-in list.
+    // "languages.<uiLang>" in the folder "Lang" below programFolder, else the file of
+    // uiLang's language without its country ("de" for "de-DE"), else "languages.en"
+    // there, else the built-in list.
     static SelectableLanguages load(const QString &programFolder, const QString &uiLanguage);
 
     const QStringList &displayTexts() const { return m_texts; }
@@ -65,6 +66,12 @@ public:
 
     LanguageEntry() = default;
     LanguageEntry(int listPosition, int optionsNumber);
+    static LanguageEntry fromWord(quint16 word)
+    {
+        LanguageEntry e;
+        e.m_word = word;
+        return e;
+    }
 
     int listPosition() const { return m_word & 0x0FFF; }
     void setListPosition(int position);
@@ -122,11 +129,14 @@ struct ProjectSettings {
 
 // Reads projectDir's lexkit.ini (a missing file gives the defaults and German alone).
 // languageDirDefault: the translations subdirectory pattern in effect before the file is
-// read. Throws EInOutError when the file exists but cannot be read.
+// read. Throws EInOutError when the file exists but cannot be read, or holds bytes that
+// are no text in its encoding (the message names the line).
 ProjectSettings LoadProjectSettings(const QString &projectDir, const SelectableLanguages &languages,
                                     const QString &languageDirDefault = QStringLiteral("languages"));
 // Writes every key of the three sections into projectDir's lexkit.ini, keeping the keys
-// it does not know, and deletes the older SelectedLanguages key. Throws EInOutError.
+// it does not know, and deletes the older SelectedLanguages key. Throws EInOutError, and
+// leaves the file as it was, when it cannot be read or written or holds bytes that are
+// no text in its encoding.
 void SaveProjectSettings(const QString &projectDir, const ProjectSettings &settings,
                          const SelectableLanguages &languages);
 

@@ -7,12 +7,17 @@
 #include "dialogs/EditHistListDialog.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/InputTextDialog.h"
+#include "dialogs/SelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
+#include "dialogs/SizeText.h"
 #include "uitranslate/UiTranslator.h"
+
+#include "ModalDialogDriver.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -57,6 +62,13 @@ class TestDialogsGerman : public QObject {
     Q_OBJECT
 
     TPoEntryList m_german;
+
+    // The German text for an English one, as the translation in the repository has it.
+    QString german(const QString &english) const
+    {
+        const TPoEntry *entry = m_german.FindEntry(english);
+        return entry ? entry->MsgStr : QString();
+    }
 
 private slots:
     void initTestCase()
@@ -113,6 +125,42 @@ private slots:
         QVERIFY2(entry && !entry->MsgStr.isEmpty(), qPrintable(english));
         QVERIFY2(entry->MsgStr != english, qPrintable(english));
         QCOMPARE(shownText(w, what), entry->MsgStr);
+    }
+
+    void choiceDialogTitlesAndCancel_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("warning") << int(mtWarning) << "Warning";
+        QTest::newRow("error") << int(mtError) << "Error";
+        QTest::newRow("information") << int(mtInformation) << "Information";
+        QTest::newRow("confirmation") << int(mtConfirmation) << "Confirm";
+    }
+    void choiceDialogTitlesAndCancel()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+
+        TSelectDialog dialog;
+        QString shownTitle;
+        QString cancel;
+        ModalDialogDriver<TSelectDialog> driver([&](TSelectDialog *d) {
+            shownTitle = d->windowTitle();
+            cancel = d->findChild<QPushButton *>(QStringLiteral("btCancel"))->text();
+        });
+        dialog.Execute(ScreenCenterPos, {}, QStringLiteral("?"), TMsgDlgType(kind), {}, {QStringLiteral("A")});
+        QVERIFY(driver.handled());
+        QVERIFY(!german(title).isEmpty());
+        QCOMPARE(shownTitle, german(title));
+        QCOMPARE(cancel, german(QStringLiteral("Cancel")));
+        QVERIFY(cancel != QLatin1String("Cancel"));
+    }
+
+    void sizeUnitsComeFromTheCatalogue()
+    {
+        QCOMPARE(FormatFileSize(1536, SizeUnits::Binary, QLocale(QLocale::German)),
+                 QStringLiteral("1,50 ") + german(QStringLiteral("KiB")));
     }
 };
 

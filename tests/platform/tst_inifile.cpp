@@ -189,6 +189,31 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("top=ignored\r\n[b]\r\nx=1\r\n"));
     }
 
+    void bytesThatAreNoText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::newRow("ANSI text") << QByteArray("[a]\r\nk=Gr\xFC\xDF\x65\r\n") << 0;
+        QTest::newRow("valid UTF-8 without mark") << QByteArray("[a]\nk=Gr\xC3\xBC\xC3\x9F\x65\n") << 0;
+        QTest::newRow("byte Windows-1252 leaves undefined reads as its control character")
+            << QByteArray("[a]\r\nk=1\r\nj=\x81\r\n") << 0;
+        QTest::newRow("NUL byte") << QByteArray("[a]\r\nk=1\0x\r\n", 12) << 2;
+        QTest::newRow("broken UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF[a]\nk=\xC3\n") << 2;
+        QTest::newRow("UTF-8 replacement character after a mark is text")
+            << QByteArray("\xEF\xBB\xBF[a]\nk=\xEF\xBF\xBD\n") << 0;
+        QTest::newRow("UTF-16 cut in the middle of a character")
+            << (QByteArray("\xFF\xFE", 2) + QByteArray("[\0a\0]\0\n\0k\0=\0x", 13)) << 2;
+    }
+    void bytesThatAreNoText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        writeFile(path, bytes);
+        QCOMPARE(IniFile(path).firstUndecodedLine(), line);
+    }
+
     void failedSaveLeavesFileAsItWas()
     {
         REQUIRE_ENFORCED_PERMISSIONS(guard);

@@ -36,6 +36,7 @@ private slots:
     void selectableLanguageFiles();
     void importLanguageList();
     void mergeSettingsKeepOtherKeys();
+    void fileWithBytesThatAreNoTextIsLeftAlone();
 };
 
 void TestProjectSettings::languageList_data()
@@ -221,6 +222,9 @@ void TestProjectSettings::selectableLanguageFiles()
     QCOMPARE(list.name(3), QString::fromUtf8("at - \xC3\x96sterreich"));
     QCOMPARE(list.find(QStringLiteral("ES")), 1);
     QCOMPARE(list.find(QStringLiteral("fr")), -1);
+    // A user interface language given with its country finds the language's own list.
+    QCOMPARE(SelectableLanguages::load(program.path(), QStringLiteral("de-DE")).count(), 4);
+    QCOMPARE(SelectableLanguages::load(program.path(), QStringLiteral("de_AT")).count(), 4);
 }
 
 void TestProjectSettings::importLanguageList()
@@ -251,6 +255,25 @@ void TestProjectSettings::mergeSettingsKeepOtherKeys()
     QCOMPARE(ini.readString(QStringLiteral("Lexfuse"), QStringLiteral("ObsoleteTranslations")), QStringLiteral("1"));
     QCOMPARE(ini.readString(QStringLiteral("Lexfuse"), QStringLiteral("TemplateCodePage")), QStringLiteral("1252"));
     QCOMPARE(ini.readString(QStringLiteral("Other"), QStringLiteral("x")), QStringLiteral("y"));
+}
+
+void TestProjectSettings::fileWithBytesThatAreNoTextIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lexkit.ini"));
+    const QByteArray bytes("\xEF\xBB\xBF[lexdesk]\r\nProjectName=Demo\r\nLanguageCount=1\r\nLanguage0=fr,\xC3\r\n");
+    writeFile(path, bytes);
+    const SelectableLanguages languages;
+    try {
+        LoadProjectSettings(dir.path(), languages);
+        QFAIL("the file was read");
+    } catch (const EInOutError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("line 4")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(EInOutError, SaveProjectSettings(dir.path(), ProjectSettings(), languages));
+    QVERIFY_THROWS_EXCEPTION(EInOutError, ImportLanguageList(dir.path(), languages));
+    QCOMPARE(readFile(path), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestProjectSettings)

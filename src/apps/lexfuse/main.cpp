@@ -1,6 +1,7 @@
 // Lexfuse: merges one translation with a new template.
 
 #include "frame/MessageDialogs.h"
+#include "frame/StartupProbe.h"
 #include "mergetool/MergeMain.h"
 
 #include <QApplication>
@@ -15,5 +16,6 @@ int main(int argc, char *argv[])
     if (!lexmint::CheckArgumentsAreUtf8(argc, argv))
         return 2;
     frmMerge->show();
+    lexmint::ReportStartupWhenReady(frmMerge.get());
     return app.exec();
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The workbench window's answer to a workflow action: log lines go to its log, the
+// status text to its status line, questions and errors into message boxes centred on
+// the window, and a cancel asked for in the window reaches the action.
+
+#include "workbench/ActionReporter.h"
+
+#include <QPoint>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace lexmint {
+
+class WindowReporter : public ActionReporter {
+public:
+    // isCancelled: whether the user asked the running step to stop, or the window is
+    // closing.
+    WindowReporter(QPlainTextEdit *log, QLabel *status, QLabel *lineNumber, std::function<bool()> isCancelled);
+
+    void appendLog(const QString &line) override;
+    void setStatus(const QString &text) override;
+    void setLineNumber(int line) override;
+    bool askYesNo(const QString &question) override;
+    void showError(const QString &message) override;
+    void processEvents() override;
+    bool isCancelled() const override;
+
+    // Where the message boxes of the next reports appear; MainFormCenterPos unless an
+    // action states a place.
+    void setMessagePosition(QPoint pos) { m_messagePos = pos; }
+    QPoint messagePosition() const { return m_messagePos; }
+
+private:
+    QPlainTextEdit *m_log;
+    QLabel *m_status;
+    QLabel *m_lineNumber;
+    std::function<bool()> m_isCancelled;
+    QPoint m_messagePos;
+};
+
+} // namespace lexmint

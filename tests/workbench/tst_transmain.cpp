@@ -1,0 +1,797 @@
+// Lexdesk's window on real temporary projects: start-up, the language list, the project
+// box, the settings files it writes, and the actions it hands to the workflow.
+
+#include "frame/Mnemonics.h"
+#include "platform/IniFile.h"
+#include "stats/PoStatDlg.h"
+#include "dialogs/EditHistListDialog.h"
+#include "dialogs/FileListDialog.h"
+#include "dialogs/ListSelectDialog.h"
+#include "dialogs/SelectListItemsDialog.h"
+#include "workbench/LanguageListDelegate.h"
+#include "workbench/TransMain.h"
+
+#include "MessageBoxDriver.h"
+#include "ModalDialogDriver.h"
+#include "PermissionChecks.h"
+#include "TestFiles.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lexmint;
+
+namespace {
+
+const QByteArray Template = "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: PACKAGE VERSION\\n\"\n"
+                            "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                            "msgid \"Open\"\nmsgstr \"\"\n\nmsgid \"Close\"\nmsgstr \"\"\n";
+const QByteArray Complete = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                            "msgid \"Open\"\nmsgstr \"Ouvrir\"\n";
+const QByteArray Incomplete = Complete + "\nmsgid \"Close\"\nmsgstr \"\"\n";
+
+// A settings folder, a documents folder, projects and a text editor of their own, and
+// the window on them.
+class Desk {
+public:
+    Desk()
+    {
+        QDir().mkpath(m_tmp.filePath(QStringLiteral("config")));
+        QDir().mkpath(m_tmp.filePath(QStringLiteral("docs")));
+        editor = m_tmp.filePath(QStringLiteral("editor.sh"));
+        writeFile(editor, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/editor.log\"\n");
+        QFile(editor).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString path(const QString &relative) const { return m_tmp.filePath(relative); }
+    QString ini() const { return path(QStringLiteral("config/lexdesk.ini")); }
+    QStringList editorCalls() const
+    {
+        return QString::fromUtf8(readFile(path(QStringLiteral("editor.log")))).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // A project directory with a blank in its name, its lexkit.ini (when given) and the
+    // template.
+    QString project(const QString &name, const QByteArray &settings = {}) const
+    {
+        const QString dir = path(name + QStringLiteral(" project"));
+        QDir().mkpath(dir);
+        if (!settings.isEmpty())
+            writeFile(dir + QStringLiteral("/lexkit.ini"), settings);
+        writeFile(dir + QStringLiteral("/default.po"), Template);
+        return dir;
+    }
+
+    // The program settings: the given lines of the section Config (the text editor is
+    // always set, so no dialog asks for one), and further sections.
+    void config(const QByteArray &configLines, const QByteArray &more = {}) const
+    {
+        writeFile(ini(), "[Config]\r\nEditor=" + editor.toUtf8() + "\r\n" + configLines + more);
+    }
+
+    WorkbenchPaths paths() const
+    {
+        WorkbenchPaths p;
+        p.folders.AppPath = path(QStringLiteral("config/"));
+        p.folders.UserPath = path(QStringLiteral("docs/"));
+        p.folders.ProgPath = QStringLiteral("/usr/bin/");
+        p.IniName = ini();
+        p.programFolder = QStringLiteral(LEXMINT_BIN_DIR "/");
+        p.uiLanguage = QStringLiteral("en");
+        p.helpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help");
+        return p;
+    }
+
+    std::unique_ptr<TfrmTransMain> open() const
+    {
+        auto frm = std::make_unique<TfrmTransMain>(paths());
+        frm->show();
+        if (!QTest::qWaitFor([&] { return frm->isPrepared() || !frm->isVisible(); }, 10000))
+            return nullptr;
+        return frm;
+    }
+
+    QString editor;
+
+private:
+    QTemporaryDir m_tmp;
+};
+
+QByteArray languagesSection(const QByteArray &entries, const QByteArray &more = {})
+{
+    const QList<QByteArray> list = entries.split(' ');
+    QByteArray s = "[lexdesk]\r\nProjectName=Demo 2.0\r\nLanguageCount=" + QByteArray::number(list.size()) + "\r\n";
+    for (int i = 0; i < list.size(); ++i)
+        s += "Language" + QByteArray::number(i) + "=" + list.at(i) + "\r\n";
+    return s + more;
+}
+
+QString iniValue(const QString &file, const char *section, const char *key)
+{
+    return IniFile(file).readString(QLatin1String(section), QLatin1String(key));
+}
+
+// The language list as "code:options", a "!" for the incomplete mark, selected rows in
+// brackets.
+QString describe(const TfrmTransMain &frm)
+{
+    QStringList rows;
+    const ProjectSettings s = frm.currentSettings();
+    for (int row = 0; row < s.languages.size(); ++row) {
+        const LanguageEntry &e = s.languages.at(row);
+        QString text = frm.selectableLanguages().code(e.listPosition()) + u':' + QString::number(e.optionsNumber())
+                       + (e.incomplete() ? QStringLiteral("!") : QString());
+        if (frm.lbLang->item(row)->isSelected())
+            text = u'[' + text + u']';
+        rows << text;
+    }
+    return rows.join(u' ');
+}
+
+void selectRows(QListWidget *list, const QList<int> &rows)
+{
+    list->clearSelection();
+    for (const int row : rows)
+        list->item(row)->setSelected(true);
+    list->setCurrentRow(rows.first(), QItemSelectionModel::Select);
+}
+
+} // namespace
+
+class TestTransMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const QList<std::pair<const char *, const char *>> controls = {
+            {"paFiles", "QWidget"},           {"cbProjDir", "QComboBox"},         {"btProjDir", "QToolButton"},
+            {"ProjectName", "QLineEdit"},     {"rbMask", "QRadioButton"},         {"rbFiles", "QRadioButton"},
+            {"EditMask", "QLineEdit"},        {"btDefMask", "QToolButton"},       {"cbRecurse", "QCheckBox"},
+            {"ExcludeDirs", "QLineEdit"},     {"bbExclude", "QToolButton"},       {"cbFiles", "QComboBox"},
+            {"btnNew", "QPushButton"},        {"btnEdit", "QPushButton"},         {"gbDomain", "QGroupBox"},
+            {"rbDefault", "QRadioButton"},    {"rbOther", "QRadioButton"},        {"OutputName", "QLineEdit"},
+            {"gbCopy", "QGroupBox"},          {"rbSingle", "QRadioButton"},       {"rbMulti", "QRadioButton"},
+            {"edTargetDir", "QLineEdit"},     {"btCopyDir", "QToolButton"},       {"pcOptions", "QTabWidget"},
+            {"lbLang", "QListWidget"},        {"edLangSubDir", "QLineEdit"},      {"cbLanguage", "QComboBox"},
+            {"bbUp", "QToolButton"},          {"bbDown", "QToolButton"},          {"bbRem", "QToolButton"},
+            {"bbImport", "QToolButton"},      {"btSelAll", "QPushButton"},        {"btSelNone", "QPushButton"},
+            {"btUpdate", "QToolButton"},      {"btStatus", "QToolButton"},        {"bbAdd", "QPushButton"},
+            {"rgEncoding", "QGroupBox"},      {"cbCreateIgnore", "QCheckBox"},    {"cbRemoveIgnore", "QCheckBox"},
+            {"cbPoEdit", "QCheckBox"},        {"cbMergeSimilar", "QCheckBox"},    {"edSimLength", "QLineEdit"},
+            {"udSimLength", "QSpinBox"},      {"cbMergeAutoComments", "QCheckBox"}, {"cbMergeHistory", "QCheckBox"},
+            {"cbOrder", "QCheckBox"},         {"cbOverwrite", "QCheckBox"},       {"cbBackup", "QCheckBox"},
+            {"sbSetAllBu", "QPushButton"},    {"pnStatus", "QWidget"},            {"meProgress", "QPlainTextEdit"},
+            {"laProgress", "QLabel"},         {"laLineNr", "QLabel"},             {"btExtract", "QPushButton"},
+            {"btMerge", "QPushButton"},       {"btPoEdit", "QPushButton"},        {"btEdit", "QPushButton"},
+            {"btEditIgnore", "QPushButton"},  {"btCopy", "QPushButton"},          {"btAssemble", "QPushButton"},
+            {"btnClipBoard", "QToolButton"},  {"btnManual", "QToolButton"},       {"btnHelp", "QToolButton"},
+            {"btnInfo", "QToolButton"},       {"EndeBtn", "QPushButton"},
+        };
+        for (const auto &[name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        const Desk desk;
+        TfrmTransMain frm(desk.paths());
+        QWidget *w = frm.findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        QVERIFY2(w->inherits(kind.toLatin1().constData()), w->metaObject()->className());
+    }
+
+    void startsInTheFirstExistingDirectoryOfTheHistory()
+    {
+        const Desk desk;
+        const QString gone = desk.path(QStringLiteral("gone"));
+        const QString first = desk.project(QStringLiteral("first"), languagesSection("fr,1"));
+        const QString second = desk.project(QStringLiteral("second"), languagesSection("sv,2"));
+        desk.config("LastDir=" + gone.toUtf8() + "\r\nLanguage=3\r\nLanguageDir=lang\r\n",
+                    "[Directories]\r\nHistory0=" + gone.toUtf8() + "/other\r\nHistory1=" + second.toUtf8()
+                        + "\r\nHistory2=" + first.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm && frm->isPrepared());
+        QCOMPARE(frm->loadedProjectDir(), second);
+        QCOMPARE(frm->cbProjDir->itemText(0), second);
+        QCOMPARE(frm->cbProjDir->currentText(), second);
+        QCOMPARE(frm->ProjectName->text(), QStringLiteral("Demo 2.0"));
+        QCOMPARE(describe(*frm), QStringLiteral("[sv:2]"));
+        // The project has no pattern of its own: the program-wide one stays in effect.
+        QCOMPARE(frm->edLangSubDir->text(), QStringLiteral("lang"));
+        QCOMPARE(frm->cbLanguage->currentText(), QStringLiteral("de - German"));
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("Settings loaded for this project"));
+        QCOMPARE(frm->pcOptions->currentIndex(), 0);
+        QVERIFY(frm->meProgress->toPlainText().isEmpty());
+    }
+
+    void withoutAnyProjectCancellingTheChoiceEndsTheProgram()
+    {
+        const Desk desk;
+        desk.config("LastDir=" + desk.path(QStringLiteral("gone")).toUtf8() + "\r\n");
+        QString title;
+        ModalDialogDriver<QDialog> driver([&title](QDialog *d) {
+            title = d->windowTitle();
+            d->reject();
+        });
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(driver.handled());
+        QCOMPARE(title, QStringLiteral("Select project directory"));
+        QVERIFY(!frm->isVisible());
+        QVERIFY(!frm->isPrepared());
+    }
+
+    void languageList_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        // The project starts as "[de:4] fr:1! sv:0": its French translation is incomplete.
+        QTest::newRow("add with two selected: only the new entry is selected")
+            << QStringList{"select 0 1", "add it"} << "de:4 fr:1! sv:0 [it:0]";
+        QTest::newRow("a language already listed is added again")
+            << QStringList{"add de"} << "de:4 fr:1! sv:0 [de:0]";
+        QTest::newRow("up") << QStringList{"focus 2", "up"} << "de:4 [sv:0] fr:1!";
+        QTest::newRow("up at the top stays") << QStringList{"up"} << "[de:4] fr:1! sv:0";
+        QTest::newRow("down") << QStringList{"down"} << "fr:1! [de:4] sv:0";
+        QTest::newRow("down at the bottom stays") << QStringList{"focus 2", "down"} << "de:4 fr:1! [sv:0]";
+        QTest::newRow("remove the selected: the first remaining is selected")
+            << QStringList{"select 0 2", "remove"} << "[fr:1!]";
+        QTest::newRow("remove every entry, then add") << QStringList{"all", "remove", "add fr"} << "[fr:0]";
+        QTest::newRow("options go to the focused entry and clear its mark")
+            << QStringList{"focus 1", "auto", "backup"} << "de:4 [fr:4] sv:0";
+        QTest::newRow("obsolete translations") << QStringList{"focus 2", "obsolete"} << "de:4 fr:1! [sv:2]";
+        QTest::newRow("tick for all: backup everywhere, nothing else, no mark")
+            << QStringList{"focus 1", "setall"} << "de:4 [fr:4] sv:4";
+        QTest::newRow("select all") << QStringList{"all"} << "[de:4] [fr:1!] [sv:0]";
+        QTest::newRow("deselect all selects the first") << QStringList{"all", "none"} << "[de:4] fr:1! sv:0";
+    }
+    void languageList()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,1 sv,0"));
+        writeFile(dir + QStringLiteral("/languages/fr/default.po"), Incomplete);
+        writeFile(dir + QStringLiteral("/languages/sv/default.po"), Complete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QCOMPARE(describe(*frm), QStringLiteral("[de:4] fr:1! sv:0"));
+
+        for (const QString &step : std::as_const(steps)) {
+            const QStringList words = step.split(u' ');
+            const QString &verb = words.first();
+            if (verb == u"select") {
+                QList<int> rows;
+                for (const QString &w : words.mid(1))
+                    rows << w.toInt();
+                selectRows(frm->lbLang, rows);
+            } else if (verb == u"focus") {
+                frm->lbLang->setCurrentRow(words.at(1).toInt(), QItemSelectionModel::ClearAndSelect);
+            } else if (verb == u"add") {
+                frm->cbLanguage->setCurrentIndex(frm->selectableLanguages().find(words.at(1)));
+                frm->bbAdd->click();
+            } else {
+                const QHash<QString, QAbstractButton *> buttons = {
+                    {"up", frm->bbUp},       {"down", frm->bbDown},
+                    {"remove", frm->bbRem},  {"all", frm->btSelAll},
+                    {"none", frm->btSelNone}, {"setall", frm->sbSetAllBu},
+                    {"auto", frm->cbMergeAutoComments}, {"obsolete", frm->cbMergeHistory},
+                    {"backup", frm->cbBackup}};
+                QVERIFY2(buttons.contains(verb), qPrintable(step));
+                QVERIFY2(buttons.value(verb)->isEnabled(), qPrintable(step));
+                buttons.value(verb)->click();
+            }
+        }
+        QCOMPARE(describe(*frm), expected);
+        // The options on show are the focused entry's.
+        const int row = frm->lbLang->currentRow();
+        const LanguageEntry focused = frm->currentSettings().languages.at(row);
+        QCOMPARE(frm->cbMergeAutoComments->isChecked(), focused.keepAutoComments());
+        QCOMPARE(frm->cbMergeHistory->isChecked(), focused.keepObsolete());
+        QCOMPARE(frm->cbBackup->isChecked(), focused.createBackup());
+        QCOMPARE(frm->laSaveLanguage->text(), frm->lbLang->item(row)->text());
+
+        // Quitting stores the list as shown, without the marks.
+        frm->EndeBtn->click();
+        const ProjectSettings saved = LoadProjectSettings(dir, frm->selectableLanguages());
+        QStringList stored, shown;
+        for (const LanguageEntry &e : saved.languages)
+            stored << frm->selectableLanguages().code(e.listPosition()) + u':' + QString::number(e.optionsNumber());
+        for (QString item : expected.split(u' ')) {
+            item.remove(u'[').remove(u']').remove(u'!');
+            shown << item;
+        }
+        QCOMPARE(stored, shown);
+    }
+
+    void emptyListLeavesNothingToActOn()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,1"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->btSelAll->click();
+        frm->bbRem->click();
+        QCOMPARE(frm->lbLang->count(), 0);
+        for (QWidget *w : std::initializer_list<QWidget *>{frm->cbMergeAutoComments, frm->cbMergeHistory, frm->cbBackup,
+                                                           frm->btSelNone, frm->btSelAll, frm->btStatus, frm->btUpdate,
+                                                           frm->bbRem, frm->bbUp, frm->bbDown, frm->btMerge, frm->btCopy,
+                                                           frm->btPoEdit, frm->btEdit, frm->sbSetAllBu})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        // Even when asked directly, they do nothing.
+        frm->btSelNoneClick();
+        frm->cbLangOptionClick();
+        frm->btStatusClick();
+        frm->btPoEditClick();
+        frm->btMergeClick();
+        QCOMPARE(frm->lbLang->count(), 0);
+        QCOMPARE(frm->laMergeLanguage->text(), QString());
+    }
+
+    void enableAndCaptionRules_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<bool>("single");
+        QTest::newRow("one entry") << QList<int>{1} << true;
+        QTest::newRow("two entries") << QList<int>{0, 2} << false;
+    }
+    void enableAndCaptionRules()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(bool, single);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,1 sv,0"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        selectRows(frm->lbLang, selected);
+        QCOMPARE(withoutMnemonic(frm->btMerge->text()), single ? QStringLiteral("Merge translation with template")
+                                              : QStringLiteral("Merge translations with template"));
+        QCOMPARE(withoutMnemonic(frm->btCopy->text()), single ? QStringLiteral("Copy MO file to binary folder of project")
+                                             : QStringLiteral("Copy MO files to binary folder of project"));
+        for (QWidget *w : std::initializer_list<QWidget *>{frm->btPoEdit, frm->bbUp, frm->bbDown})
+            QCOMPARE(w->isEnabled(), single);
+        QVERIFY(frm->btMerge->isEnabled());
+
+        QVERIFY(frm->btAssemble->isEnabled());
+        frm->rbMulti->click();
+        QVERIFY(!frm->btAssemble->isEnabled());
+        QCOMPARE(withoutMnemonic(frm->findChild<QLabel *>(QStringLiteral("laTargetDir"))->text()),
+                 QStringLiteral("Parent directory holding the project executables:"));
+        frm->rbSingle->click();
+        QVERIFY(frm->btAssemble->isEnabled());
+
+        QVERIFY(!frm->ExcludeDirs->isEnabled());
+        frm->cbRecurse->click();
+        QVERIFY(frm->ExcludeDirs->isEnabled());
+        QVERIFY(!frm->OutputName->isEnabled());
+        frm->rbOther->click();
+        QVERIFY(frm->OutputName->isEnabled());
+        frm->rbFiles->click();
+        QCOMPARE(frm->pcFiles->currentIndex(), 1);
+        QVERIFY(frm->btEditIgnore->isEnabled());   // the text editor is known
+    }
+
+    // The project box names the project of every save and action; a typed path with
+    // settings of its own is loaded before anything is written, so they are not lost.
+    void typedProjectDirectory_data()
+    {
+        QTest::addColumn<bool>("hasSettings");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("own settings, quit") << true << false;
+        QTest::newRow("own settings, Enter") << true << true;
+        QTest::newRow("no settings: those on show are carried over") << false << false;
+    }
+    void typedProjectDirectory()
+    {
+        QFETCH(bool, hasSettings);
+        QFETCH(bool, byEnter);
+        const Desk desk;
+        const QString shownDir = desk.project(QStringLiteral("shown"), languagesSection("de,4 fr,1", "CopyPath=/srv/a\r\n"));
+        const QString typed =
+            desk.project(QStringLiteral("typed"), hasSettings ? languagesSection("sv,2", "CopyPath=/srv/b\r\n") : QByteArray());
+        desk.config("LastDir=" + shownDir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->ProjectName->setText(QStringLiteral("Changed"));
+        frm->cbProjDir->setCurrentText(typed + u'/');
+        if (byEnter) {
+            QTest::keyClick(frm->cbProjDir->lineEdit(), Qt::Key_Return);
+            QCOMPARE(frm->loadedProjectDir(), typed + u'/');
+            QCOMPARE(describe(*frm), QStringLiteral("[sv:2]"));
+            QCOMPARE(frm->laProgress->text(), QStringLiteral("Settings loaded for this project"));
+        }
+        frm->EndeBtn->click();
+        QVERIFY(!frm->isVisible());
+
+        const QString typedIni = typed + QStringLiteral("/lexkit.ini");
+        if (hasSettings) {
+            QCOMPARE(iniValue(typedIni, "lexdesk", "Language0"), QStringLiteral("sv,2"));
+            QCOMPARE(iniValue(typedIni, "lexdesk", "LanguageCount"), QStringLiteral("1"));
+            QCOMPARE(iniValue(typedIni, "lexdesk", "CopyPath"), QStringLiteral("/srv/b"));
+            QCOMPARE(iniValue(typedIni, "lexdesk", "ProjectName"), QStringLiteral("Demo 2.0"));
+            // The project on show kept what was changed in it.
+            QCOMPARE(iniValue(shownDir + QStringLiteral("/lexkit.ini"), "lexdesk", "ProjectName"),
+                     QStringLiteral("Changed"));
+        } else {
+            QCOMPARE(iniValue(typedIni, "lexdesk", "Language1"), QStringLiteral("fr,1"));
+            QCOMPARE(iniValue(typedIni, "lexdesk", "ProjectName"), QStringLiteral("Changed"));
+            QCOMPARE(iniValue(shownDir + QStringLiteral("/lexkit.ini"), "lexdesk", "ProjectName"),
+                     QStringLiteral("Demo 2.0"));
+        }
+        QCOMPARE(iniValue(desk.ini(), "Directories", "History0"), typed + u'/');
+    }
+
+    void unreadableSettingsAreNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("bytes that are no text") << false;
+        QTest::newRow("a file that cannot be read") << true;
+    }
+    void unreadableSettingsAreNeverOverwritten()
+    {
+        QFETCH(bool, locked);
+        const Desk desk;
+        const QByteArray bytes = languagesSection("fr,1", locked ? QByteArray() : QByteArray("ProjectName=Caf\0\r\n", 18));
+        const QString dir = desk.project(QStringLiteral("bad"), bytes);
+        const QString other = desk.project(QStringLiteral("other"), languagesSection("sv,2"));
+        const QString file = dir + QStringLiteral("/lexkit.ini");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n",
+                    "[Directories]\r\nHistory0=" + dir.toUtf8() + "\r\nHistory1=" + other.toUtf8() + "\r\n");
+        const EnforcedPermissions enforced;
+        if (locked)
+            QVERIFY(QFile(file).setPermissions(QFileDevice::WriteOwner));
+        {
+            MessageBoxDriver driver([](QMessageBox *) {});
+            const auto frm = desk.open();
+            QVERIFY(frm && frm->isPrepared());
+            QVERIFY(driver.handled());
+            QVERIFY2(driver.text().contains(QDir::toNativeSeparators(file)), qPrintable(driver.text()));
+            QCOMPARE(driver.title(), QStringLiteral("Error"));
+            // Defaults are on show in its place.
+            QCOMPARE(describe(*frm), QStringLiteral("[de:0]"));
+            QCOMPARE(frm->laProgress->text(), QStringLiteral("The settings of this project could not be read"));
+            // Neither leaving the project nor quitting writes them.
+            frm->cbProjDir->setCurrentIndex(1);
+            emit frm->cbProjDir->activated(1);
+            QCOMPARE(frm->loadedProjectDir(), other);
+            // Back to it by typing its path: told again, and again nothing written.
+            MessageBoxDriver again([](QMessageBox *) {});
+            frm->cbProjDir->setCurrentText(dir);
+            QTest::keyClick(frm->cbProjDir->lineEdit(), Qt::Key_Return);
+            QVERIFY(again.handled());
+            QCOMPARE(frm->loadedProjectDir(), dir);
+            frm->EndeBtn->click();
+        }
+        QVERIFY(QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(file), bytes);
+    }
+
+    void changingProjectSavesTheProjectLeft()
+    {
+        const Desk desk;
+        const QString first = desk.project(QStringLiteral("first"), languagesSection("de,4"));
+        const QString second = desk.project(QStringLiteral("second"), languagesSection("sv,2", "LanguageDir=lang\r\n"));
+        desk.config("LastDir=" + first.toUtf8() + "\r\n",
+                    "[Directories]\r\nHistory0=" + first.toUtf8() + "\r\nHistory1=" + second.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->ProjectName->setText(QStringLiteral("First 3.0"));
+        frm->cbLanguage->setCurrentIndex(frm->selectableLanguages().find(QStringLiteral("it")));
+        frm->bbAdd->click();
+        frm->cbCreateIgnore->click();
+        frm->pcOptions->setCurrentIndex(2);
+        frm->cbProjDir->setCurrentIndex(1);
+        emit frm->cbProjDir->activated(1);
+
+        const QString firstIni = first + QStringLiteral("/lexkit.ini");
+        QCOMPARE(iniValue(firstIni, "lexdesk", "ProjectName"), QStringLiteral("First 3.0"));
+        QCOMPARE(iniValue(firstIni, "lexdesk", "Language1"), QStringLiteral("it,0"));
+        QCOMPARE(iniValue(firstIni, "lexmintkit", "updateignore"), QStringLiteral("1"));
+        QCOMPARE(frm->loadedProjectDir(), second);
+        QCOMPARE(frm->cbProjDir->itemText(0), second);
+        QCOMPARE(frm->ProjectName->text(), QStringLiteral("Demo 2.0"));
+        QCOMPARE(frm->edLangSubDir->text(), QStringLiteral("lang"));
+        QCOMPARE(describe(*frm), QStringLiteral("[sv:2]"));
+        QCOMPARE(frm->pcOptions->currentIndex(), 0);
+
+        // The next project without a pattern of its own keeps the one in effect.
+        QFile::remove(first + QStringLiteral("/lexkit.ini"));
+        frm->cbProjDir->setCurrentIndex(1);
+        emit frm->cbProjDir->activated(1);
+        QCOMPARE(frm->loadedProjectDir(), first);
+        QCOMPARE(frm->edLangSubDir->text(), QStringLiteral("lang"));
+    }
+
+    void directoryHistoryMenu()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        const QString other = desk.project(QStringLiteral("other"), languagesSection("fr,4"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n",
+                    "[Directories]\r\nHistory0=" + dir.toUtf8() + "\r\nHistory1=" + other.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->cbProjDir->count(), 2);
+        ModalDialogDriver<TEditHistListDialog> edit([](TEditHistListDialog *d) {
+            d->lbxStringList->item(1)->setSelected(true);
+            d->btnDelete->click();
+            d->OKBtn->click();
+        });
+        frm->pmiEditListClick();
+        QVERIFY(edit.handled());
+        QCOMPARE(frm->cbProjDir->count(), 1);
+        QCOMPARE(frm->cbProjDir->itemText(0), dir);
+
+        MessageBoxDriver confirm([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        frm->pmiClearListClick();
+        QCOMPARE(confirm.text(), QStringLiteral("Clear whole directory list?"));
+        QCOMPARE(frm->cbProjDir->count(), 0);
+        // The project on show stays the project.
+        QCOMPARE(frm->cbProjDir->currentText(), dir);
+        QCOMPARE(frm->loadedProjectDir(), dir);
+        frm->close();
+        QCOMPARE(iniValue(desk.ini(), "Directories", "History0"), QString());
+        QCOMPARE(iniValue(desk.ini(), "Config", "LastDir"), dir);
+    }
+
+    void filesToScan()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4")
+                                                             + "[lexmintkit]\r\nusemask=0\r\nfiles=a.pas,\"my b.pas\"\r\n");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(frm->rbFiles->isChecked());
+        QCOMPARE(frm->pcFiles->currentIndex(), 1);
+        QCOMPARE(frm->cbFiles->currentText(), QStringLiteral("a.pas,\"my b.pas\""));
+
+        QString title;
+        ModalDialogDriver<TFileListDialog> edit([&title](TFileListDialog *d) {
+            title = d->windowTitle();
+            d->lbxFiles->setCurrentRow(1);
+            d->UpBtn->click();
+            d->OKBtn->click();
+        });
+        frm->btnEdit->click();
+        QVERIFY(edit.handled());
+        QCOMPARE(title, QStringLiteral("Edit file list"));
+        QCOMPARE(frm->cbFiles->currentText(), QStringLiteral("\"my b.pas\",a.pas"));
+        QCOMPARE(frm->cbFiles->itemText(0), frm->cbFiles->currentText());
+        // A new list is saved with the project at once.
+        QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexmintkit", "files"), frm->cbFiles->currentText());
+
+        // The presets put their masks into the mask field.
+        frm->rbMask->click();
+        frm->btDefMask->click();
+        TListSelectDialog *presets = frm->maskPresetList();
+        QVERIFY(presets && presets->isVisible());
+        QCOMPARE(presets->count(), 3);
+        QListWidget *rows = presets->lbxList;
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
+        QCOMPARE(frm->EditMask->text(), QStringLiteral("*.pas *.lfm *.inc *.rc *.lpr"));
+        QVERIFY(!presets->isVisible());
+    }
+
+    void embeddingAsksForTheCataloguesAndThePrograms()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        writeFile(dir + QStringLiteral("/locale/de/LC_MESSAGES/default.mo"), "not looked at before the choice");
+        writeFile(dir + QStringLiteral("/prog.exe"), "MZ");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QStringList seen;
+        std::unique_ptr<ModalDialogDriver<TSelectListItemsDialog>> second;
+        ModalDialogDriver<TSelectListItemsDialog> first([&](TSelectListItemsDialog *d) {
+            seen << d->windowTitle() << d->clItems->item(0)->text();
+            second = std::make_unique<ModalDialogDriver<TSelectListItemsDialog>>([&](TSelectListItemsDialog *d2) {
+                seen << d2->windowTitle() << d2->clItems->item(0)->text();
+                d2->CancelBtn->click();
+            });
+            d->OKBtn->click();
+        });
+        frm->btAssemble->click();
+        QVERIFY(second && second->handled());
+        QCOMPARE(seen, (QStringList{"Embed translations", "locale/de/LC_MESSAGES/default.mo", "Executable files",
+                                    "prog.exe"}));
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("No files processed"));
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+    }
+
+    void programSettingsAreWrittenWhenTheWindowCloses()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\nOwnKey=kept\r\n", "[PoStat]\r\nWidth=500\r\nHeight=400\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->cbLanguage->setCurrentIndex(frm->selectableLanguages().find(QStringLiteral("fr")));
+        frm->edLangSubDir->setText(QStringLiteral("po/%s"));
+        frm->resize(1000, 820);
+        frm->close();
+        const QString ini = desk.ini();
+        QCOMPARE(iniValue(ini, "Config", "Language"), QStringLiteral("fr"));
+        QCOMPARE(iniValue(ini, "Config", "LanguageDir"), QStringLiteral("po/%s"));
+        QCOMPARE(iniValue(ini, "Config", "LastDir"), dir);
+        QCOMPARE(iniValue(ini, "Config", "Width"), QStringLiteral("1000"));
+        QCOMPARE(iniValue(ini, "Config", "Height"), QStringLiteral("820"));
+        QCOMPARE(iniValue(ini, "Config", "Editor"), desk.editor);
+        QCOMPARE(iniValue(ini, "Config", "OwnKey"), QStringLiteral("kept"));
+        QCOMPARE(iniValue(ini, "Directories", "History0"), dir);
+        QCOMPARE(iniValue(ini, "PoStat", "Width"), QStringLiteral("500"));
+        // Closing by other means than the quit button leaves the project's settings alone.
+        QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexdesk", "StartEditor"), QString());
+    }
+
+    void statisticsMarkOnlyFromTheirOwnCounts()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,1"));
+        const QString french = dir + QStringLiteral("/languages/fr/default.po");
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Incomplete);
+        writeFile(french, Complete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QCOMPARE(describe(*frm), QStringLiteral("[de:4!] fr:1"));
+
+        const auto showStatistics = [&](int row) {
+            frm->lbLang->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            ModalDialogDriver<TPoStatDialog> close([](TPoStatDialog *d) { d->reject(); });
+            frm->btStatus->click();
+            return close.handled();
+        };
+        // The German counts mark German; the French file, completed meanwhile, is
+        // counted on its own.
+        writeFile(french, Incomplete);
+        QVERIFY(showStatistics(0));
+        QVERIFY(showStatistics(1));
+        QCOMPARE(describe(*frm), QStringLiteral("de:4! [fr:1!]"));
+        // A file that is gone shows no counts and changes no mark.
+        QFile::remove(french);
+        MessageBoxDriver missing([](QMessageBox *) {});
+        QVERIFY(showStatistics(1));
+        QVERIFY(missing.text().startsWith(QStringLiteral("File not found: ")));
+        QCOMPARE(describe(*frm), QStringLiteral("de:4! [fr:1!]"));
+        QCOMPARE(frm->statDialog()->laEntries->text(), QString());
+        // "Check for incomplete translations" looks at every file again.
+        frm->btUpdate->click();
+        QCOMPARE(describe(*frm), QStringLiteral("de:4! [fr:1]"));
+    }
+
+    void mergeRunsThroughTheWindow()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,0", "StartEditor=0\r\n"));
+        writeFile(dir + QStringLiteral("/languages/fr/default.po"), Complete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(!frm->cbPoEdit->isChecked());
+        frm->btSelAll->click();
+        frm->btMerge->click();
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("2 translations were successfully merged with template"));
+        const QString log = frm->meProgress->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("Merging with German template")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Merging with French template")), qPrintable(log));
+        // Each language with its own options: German keeps a backup, French none.
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/languages/de/default.~po")));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/languages/fr/default.~po")));
+        // Both now lack "Close": both are marked.
+        QCOMPARE(describe(*frm), QStringLiteral("[de:4!] [fr:0!]"));
+        QVERIFY(frm->btMerge->isEnabled());
+    }
+
+    void editorButtons()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        const QString german = dir + QStringLiteral("/languages/de/default.po");
+        writeFile(german, Incomplete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->TextEditor, desk.editor);
+        QCOMPARE(describe(*frm), QStringLiteral("[de:4!]"));
+        // Completed while "in the editor": the mark follows the file afterwards.
+        writeFile(german, Complete);
+        frm->btEdit->click();
+        QCOMPARE(desk.editorCalls(), QStringList{german});
+        QCOMPARE(describe(*frm), QStringLiteral("[de:4]"));
+
+        frm->btEditIgnore->click();
+        QVERIFY(QTest::qWaitFor([&] { return desk.editorCalls().size() == 3; }, 10000));
+        QStringList both = desk.editorCalls().mid(1);
+        both.sort();
+        QCOMPARE(both, (QStringList{dir + QStringLiteral("/default.po"), dir + QStringLiteral("/ignore.po")}));
+    }
+
+    void altShortcutsOfControlsShownTogetherDiffer()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        for (int page = 0; page < frm->pcOptions->count(); ++page) {
+            frm->pcOptions->setCurrentIndex(page);
+            QHash<QChar, QString> seen;
+            const auto take = [&](const QString &text, const QString &who) {
+                const qsizetype at = text.indexOf(QLatin1Char('&'));
+                if (at < 0)
+                    return;
+                const QChar letter = text.at(at + 1).toLower();
+                QVERIFY2(!seen.contains(letter), qPrintable(who + QStringLiteral(" and ") + seen.value(letter)));
+                seen.insert(letter, who);
+            };
+            for (const QAbstractButton *b : frm->findChildren<QAbstractButton *>())
+                if (b->isVisible())
+                    take(b->text(), b->objectName());
+            for (const QLabel *l : frm->findChildren<QLabel *>())
+                if (l->isVisible() && l->buddy())
+                    take(l->text(), l->buddy()->objectName());
+            for (int tab = 0; tab < frm->pcOptions->count(); ++tab)
+                take(frm->pcOptions->tabText(tab), QStringLiteral("tab %1").arg(tab));
+        }
+        // The tabs and the workflow's buttons are reached first.
+        for (const QString &text : {frm->pcOptions->tabText(0), frm->pcOptions->tabText(3), frm->btExtract->text(),
+                                    frm->btMerge->text(), frm->btCopy->text(), frm->EndeBtn->text()})
+            QVERIFY2(text.contains(QLatin1Char('&')), qPrintable(text));
+    }
+
+    void smallCommands()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->meProgress->setPlainText(QStringLiteral("first line\nsecond line"));
+        frm->btnClipBoard->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("first line\nsecond line"));
+        QTextCursor cursor = frm->meProgress->textCursor();
+        cursor.setPosition(6);
+        cursor.setPosition(10, QTextCursor::KeepAnchor);
+        frm->meProgress->setTextCursor(cursor);
+        frm->btnClipBoard->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("line"));
+        QVERIFY(!frm->meProgress->textCursor().hasSelection());
+
+        MessageBoxDriver info([](QMessageBox *) {});
+        frm->btnInfo->click();
+        QVERIFY(info.handled());
+        QVERIFY2(info.text().startsWith(frm->ProgVersName + QStringLiteral(" - ")), qPrintable(info.text()));
+        QCOMPARE(frm->windowTitle(), frm->ProgVersName);
+        QVERIFY(frm->ProgVersName.startsWith(QStringLiteral("Process Lexmint translations for Delphi (Version ")));
+    }
+};
+
+QTEST_MAIN(TestTransMain)
+#include "tst_transmain.moc"
