@@ -1,14 +1,14 @@
 #!/bin/sh
 # Round trip of real-world catalogues through "lexkit format", checked with GNU gettext:
 # every output must pass "msgfmt --check-format", and GNU msgcat must see input and
-# output as the same catalogue. Flags other than fuzzy are not kept by the catalogue,
-# so both sides are compared with flag lines reduced to "#, fuzzy". Line ends are
-# made LF first: msgcat keeps the CR of a CR LF file in comment text, which changes how
-# it wraps "#:" references.
+# output as the same catalogue: entries, contexts, flags, comments and header alike.
+# Line ends are made LF first: msgcat keeps the CR of a CR LF file in comment text,
+# which changes how it wraps "#:" references.
 #
 # usage: bench/format-roundtrip.sh [FILE.po ...]
-#   default: every *.noctxt.po / *.noctxt.pot and the CR LF variant of the corpus in
-#   $CORPUS (default /tmp/po-corpus; build it with ../shared/bench/make-corpus.sh).
+#   default: every catalogue of the corpus (with contexts; the *.noctxt.* copies left
+#   out) and its CR LF variant, in $CORPUS (default /tmp/po-corpus; build it with
+#   ../shared/bench/make-corpus.sh).
 # LEXKIT  the lexkit binary, default build/bin/lexkit
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,7 +20,10 @@ for tool in msgfmt msgcat; do
 done
 
 if [ "$#" -eq 0 ]; then
-    set -- "$corpus"/*/*.noctxt.po "$corpus"/*/*.noctxt.pot "$corpus"/large/gcc-12.de.crlf.po
+    set --
+    for po in "$corpus"/*/*.po "$corpus"/*/*.pot; do
+        case $po in *.noctxt.*) ;; *) set -- "$@" "$po" ;; esac
+    done
 fi
 
 tmp=$(mktemp -d)
@@ -35,8 +38,7 @@ normal_form() {
         echo "msgcat failed on $1: $(head -n 3 "$tmp/err")" >&2
         return 1
     }
-    sed -e 's/[[:space:]]*$//' "$tmp/normal.$ext" |
-        awk '/^#,/ { if ($0 ~ /fuzzy/) print "#, fuzzy"; next } { print }'
+    sed -e 's/[[:space:]]*$//' "$tmp/normal.$ext"
 }
 
 failed=0
@@ -58,7 +60,9 @@ for po in "$@"; do
     normal_form "$out" >"$tmp/b" || { failed=1; continue; }
     if cmp -s "$tmp/a" "$tmp/b"; then
         entries=$(grep -c '^msgid ' "$tmp/a" || true)
-        echo "ok    $po ($entries msgids, same catalogue for msgcat)"
+        contexts=$(grep -c '^msgctxt ' "$tmp/a" || true)
+        flags=$(grep -c '^#, ' "$tmp/a" || true)
+        echo "ok    $po ($entries msgids, $contexts contexts, $flags flag lines; same catalogue for msgcat)"
     else
         echo "FAIL  $po: msgcat sees a different catalogue:"
         diff "$tmp/a" "$tmp/b" | head -n 20

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Checks "lexkit merge" on real catalogues against GNU gettext:
-#   - every result passes "msgfmt --check-format";
-#   - every template msgid that the old translation holds exactly gets the translation
-#     that "msgmerge --no-fuzzy-matching" gives it.
-# Pairs: the large (gcc), medium (bfd) and Lazarus pairs of the corpus, each merged
-# without options, with --obsolete and with --similar --obsolete.
+#   - every result passes "msgfmt --check-format" (as the GNU result does);
+#   - every template entry that the old translation holds exactly (context and msgid)
+#     gets the translation, fuzziness and flags that "msgmerge --no-fuzzy-matching"
+#     gives it.
+# Pairs: the large (gcc), medium (bfd) and Lazarus pairs of the corpus (the Lazarus
+# pair with its contexts), each merged without options, with --obsolete and with
+# --similar --obsolete.
 #
 # usage: bench/merge-verify.sh
 # CORPUS  default /tmp/po-corpus (build it with ../shared/bench/make-corpus.sh /tmp/po-corpus)
@@ -27,25 +29,32 @@ corpus, lexkit = os.environ["CORPUS"], os.environ["LEXKIT"]
 pairs = [
     ("large", "large/gcc-11.de.po", "large/gcc-12.pot"),
     ("medium", "medium/bfd-2.30.es.po", "medium/bfd-2.40.pot"),
-    ("lazarus", "lazarus/lazaruside.de.old.noctxt.po", "lazarus/lazaruside.noctxt.pot"),
+    ("lazarus", "lazarus/lazaruside.de.old.po", "lazarus/lazaruside.pot"),
 ]
 option_sets = [[], ["--obsolete"], ["--similar", "--obsolete"]]
 tmp = tempfile.mkdtemp()
 failures = 0
 
-def translations(po):
-    """msgid -> msgstr of the live entries, both as msgcat writes them (escapes kept)."""
+def entries(po):
+    """(msgctxt or None, msgid) -> (msgstr, fuzzy, other flags) of the live entries,
+    strings as msgcat writes them (escapes kept)."""
     canon = subprocess.run(["msgcat", "--no-wrap", "--force-po", po], check=True,
                            capture_output=True, text=True).stdout
-    out, msgid, msgstr, field = {}, None, None, None
+    out = {}
+    ctx = msgid = msgstr = field = None
+    flags = []
     def flush():
         if msgid is not None:
-            out[msgid] = msgstr
+            out[(ctx, msgid)] = (msgstr, "fuzzy" in flags, tuple(f for f in flags if f != "fuzzy"))
     for line in canon.split("\n") + [""]:
         if not line.strip():
-            flush(); msgid, msgstr, field = None, None, None
+            flush(); ctx, msgid, msgstr, field, flags = None, None, None, None, []
+        elif line.startswith("#,"):
+            flags += [f.strip() for f in line[2:].split(",") if f.strip()]
         elif line.startswith("#"):
             continue
+        elif line.startswith("msgctxt "):
+            ctx, field = line[8:].strip()[1:-1], "ctx"
         elif line.startswith("msgid_plural "):
             msgid += "\0" + line[13:].strip()[1:-1]; field = "id"
         elif line.startswith("msgid "):
@@ -58,7 +67,9 @@ def translations(po):
                 rest = rest[rest.index("]") + 1:]
             msgstr += rest.strip()[1:-1]; field = "str"
         elif line.startswith('"'):
-            if field == "id":
+            if field == "ctx":
+                ctx += line[1:-1]
+            elif field == "id":
                 msgid += line[1:-1]
             else:
                 msgstr += line[1:-1]
@@ -69,7 +80,9 @@ try:
         old, pot = os.path.join(corpus, old_rel), os.path.join(corpus, pot_rel)
         gnu = os.path.join(tmp, "gnu.po")
         subprocess.run(["msgmerge", "--quiet", "--no-fuzzy-matching", old, pot, "-o", gnu], check=True)
-        theirs, held = translations(gnu), translations(old)
+        theirs, held = entries(gnu), entries(old)
+        gnu_check = subprocess.run(["msgfmt", "--check-format", "-o", os.devnull, gnu],
+                                   capture_output=True, text=True)
         for options in option_sets:
             label = f"{name} {' '.join(options) or '(no options)'}"
             target = os.path.join(tmp, "de.po")
@@ -82,23 +95,27 @@ try:
                 failures += 1
                 print(f"FAIL {label}: msgfmt --check-format\n{check.stderr[:2000]}")
                 continue
+            if gnu_check.returncode != 0:
+                print(f"note {label}: msgfmt --check-format rejects msgmerge's result:\n{gnu_check.stderr[:500]}")
             if "--similar" in options:
                 print(f"ok   {label}: msgfmt --check-format")
                 continue
-            ours = translations(target)
-            compared, differing = 0, []
-            for msgid, msgstr in ours.items():
-                if msgid and msgid in held:
+            ours = entries(target)
+            compared, contexts, differing = 0, 0, []
+            for key, outcome in ours.items():
+                if key[1] and key in held:
                     compared += 1
-                    if theirs.get(msgid) != msgstr:
-                        differing.append(msgid)
+                    contexts += key[0] is not None
+                    if theirs.get(key) != outcome:
+                        differing.append(key)
             if differing:
                 failures += 1
-                print(f"FAIL {label}: {len(differing)} of {compared} translations differ from msgmerge's, e.g.")
-                for msgid in differing[:5]:
-                    print(f"  msgid {msgid!r}\n    ours     {ours[msgid]!r}\n    msgmerge {theirs.get(msgid)!r}")
+                print(f"FAIL {label}: {len(differing)} of {compared} entries differ from msgmerge's, e.g.")
+                for key in differing[:5]:
+                    print(f"  {key!r}\n    ours     {ours[key]!r}\n    msgmerge {theirs.get(key)!r}")
             else:
-                print(f"ok   {label}: msgfmt --check-format; {compared} translations as msgmerge gives them")
+                print(f"ok   {label}: msgfmt --check-format; {compared} entries ({contexts} with a context)"
+                      " with msgmerge's translation, fuzziness and flags")
 finally:
     shutil.rmtree(tmp, ignore_errors=True)
 sys.exit(1 if failures else 0)

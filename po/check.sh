@@ -2,11 +2,11 @@
 # Checks the translations of the suite's own user interface, po/<language>/<domain>.po:
 #   - every entry is translated and none is fuzzy (lexkit stats --check);
 #   - each passes msgfmt --check;
-#   - the printf directives of each translated text match its template's. The suite's
-#     catalogues keep no format flags, so GNU msgmerge carries the template's "c-format"
-#     flags over to a copy of the translation, which msgfmt --check then examines.
-#     (The line numbers of such a message are those of the copy; the quoted texts tell
-#     the entry.)
+#   - the printf directives of each translated text match its template's, fuzzy texts
+#     included: GNU msgmerge carries the template's current "c-format" flags over to a
+#     copy of the translation, which msgfmt --check --use-fuzzy then examines. (The
+#     line numbers of such a message are those of the copy; the quoted texts tell the
+#     entry.)
 # Nothing is written to po/. Usage: po/check.sh [LEXKIT]  (default: $LEXKIT, else
 # build/bin/lexkit). Exit code 0 when every check passes, 1 otherwise.
 set -eu

@@ -1,10 +1,11 @@
 #pragma once
-// The catalogue's exact index: entries by their msgid.
+// The catalogue's exact index: entries by their context and msgid.
 //
-// An open-addressing table of entry pointers with each msgid's hash kept beside its
+// An open-addressing table of entry pointers with each identity's hash kept beside its
 // pointer. Loading a catalogue inserts every entry once; a slot is one cache line
 // touch, and a msgid is compared only where the hashes agree. The entries own their
-// msgids; the index only points at them.
+// msgids; the index only points at them. A null context is no context; msgctxt "" is
+// a context (see TPoEntry::MsgCtxt).
 
 #include "catalog/PoEntry.h"
 
@@ -21,9 +22,9 @@ public:
     void reserve(std::size_t count);
     void clear();
 
-    TPoEntry *find(QStringView msgid) const;
+    TPoEntry *find(QStringView msgctxt, QStringView msgid) const;
 
-    static std::size_t hashOf(QStringView msgid);
+    static std::size_t hashOf(QStringView msgctxt, QStringView msgid);
 
     // Adding takes two steps, so that the caller can place the entry (and point at it)
     // only once the msgid is known to be free: vacancy() makes room and finds the free
@@ -33,7 +34,8 @@ public:
         std::size_t slot;
         std::size_t hash;
     };
-    std::optional<Vacancy> vacancy(QStringView msgid, std::size_t hash);   // hash: hashOf(msgid)
+    // hash: hashOf(msgctxt, msgid)
+    std::optional<Vacancy> vacancy(QStringView msgctxt, QStringView msgid, std::size_t hash);
     void fill(const Vacancy &place, TPoEntry *entry);
 
 private:
@@ -41,7 +43,8 @@ private:
         std::size_t hash = 0;
         TPoEntry *entry = nullptr;   // nullptr: free
     };
-    std::size_t slotOf(QStringView msgid, std::size_t hash) const;   // its slot, or the free one where it would go
+    // The identity's slot, or the free one where it would go.
+    std::size_t slotOf(QStringView msgctxt, QStringView msgid, std::size_t hash) const;
     void rehash(std::size_t capacity);
 
     std::vector<Slot> m_slots;   // a power of two in size, at most three quarters full

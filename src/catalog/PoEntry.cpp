@@ -14,10 +14,66 @@ void TPoEntry::Clear()
     HistCommentList = QStringList();
     MsgId = QString();
     MsgStr = QString();
+    MsgCtxt = QString();
+    Flags.clear();
     IdEntry = -1;
     IdLine = 0;
     Fuzzy = false;
     Merged = false;
+}
+
+namespace {
+
+constexpr QStringView FlagSeparator = u", ";
+
+} // namespace
+
+QStringList TPoFlags::toList() const
+{
+    QStringList list;
+    if (d)
+        for (const QStringView flag : QStringView(d->text).split(FlagSeparator))
+            list.append(flag.toString());
+    return list;
+}
+
+bool TPoFlags::contains(QStringView flag) const
+{
+    if (!d || flag.isEmpty())
+        return false;
+    for (const QStringView f : QStringView(d->text).split(FlagSeparator))
+        if (f == flag)
+            return true;
+    return false;
+}
+
+void TPoFlags::add(QStringView flag)
+{
+    if (flag.isEmpty() || contains(flag))
+        return;
+    auto data = new Data;
+    if (d) {
+        data->text.reserve(d->text.size() + FlagSeparator.size() + flag.size());
+        data->text += d->text;
+        data->text += FlagSeparator;
+    }
+    data->text += flag;
+    data->utf8 = data->text.toUtf8();
+    d.reset(data);
+}
+
+bool TPoFlags::addFromLine(QStringView flagsText)
+{
+    bool fuzzy = false;
+    // Flags are separated by commas; blanks around them do not count.
+    for (const QStringView piece : flagsText.split(u',')) {
+        const QStringView flag = trimmedView(piece);
+        if (sameTextAscii(flag, u"fuzzy"))
+            fuzzy = true;
+        else
+            add(flag);
+    }
+    return fuzzy;
 }
 
 bool IsTranslationEmpty(QStringView msgstr)
@@ -87,6 +143,7 @@ void ParseHeaderText(TPoHeader &header, const QString &text)
 {
     for (QString &item : header.FHeaderItems)
         item.clear();
+    header.FOtherItems.clear();
     // Walks the lines with views; the result is what repeated CutFirstLine calls give.
     const QStringView all(text);
     qsizetype pos = 0;
@@ -96,11 +153,16 @@ void ParseHeaderText(TPoHeader &header, const QString &text)
             lf = all.size();
         const QStringView line = all.mid(pos, lf - pos);
         pos = lf + 1;
+        bool known = false;
         for (int id = 0; id < PoHeaderIdCount; ++id) {
             const QStringView name(headerFieldNames[id]);
-            if (startsWithAsciiCI(line, name))
+            if (startsWithAsciiCI(line, name)) {
                 header.FHeaderItems[id] = trimmed(line.mid(name.size()));
+                known = true;
+            }
         }
+        if (!known && !trimmedView(line).isEmpty())
+            header.FOtherItems.append(line.toString());
     }
 }
 
@@ -114,6 +176,10 @@ QString BuildHeaderText(const TPoHeader &header)
         text += QStringView(headerFieldNames[id]);
         text += QLatin1Char(' ');
         text += value;
+        text += QLatin1Char('\n');
+    }
+    for (const QString &line : header.FOtherItems) {
+        text += line;
         text += QLatin1Char('\n');
     }
     return text;

@@ -182,11 +182,15 @@ void TPoEntryList::AddEntry(TPoEntry &entry)
 
 namespace {
 
-Exception duplicateError(const QString &msgid)
+Exception duplicateError(const TPoEntry &entry)
 {
+    if (entry.HasMsgCtxt())
+        return Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
+                               "Please remove the duplicate of \"%s\" in the context \"%s\"."),
+                             {entry.MsgId, entry.MsgCtxt}));
     return Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
                            "Please remove the duplicate of \"%s\"."),
-                         {msgid}));
+                         {entry.MsgId}));
 }
 
 } // namespace
@@ -194,9 +198,9 @@ Exception duplicateError(const QString &msgid)
 TPoEntryList::Facts TPoEntryList::factsOf(const TPoEntry &entry)
 {
     Facts facts;
-    facts.hash = MsgIdIndex::hashOf(entry.MsgId);
+    facts.hash = MsgIdIndex::hashOf(entry.MsgCtxt, entry.MsgId);
     facts.doubleHash = isDoubleHashMsgId(entry.MsgId);
-    facts.header = entry.MsgId.isEmpty();
+    facts.header = IsHeaderEntry(entry);
     // A letter or digit always carries weight; keys without one are asked of the
     // collator only when a count needs them.
     const QStringView key = GetSearchKey(entry.MsgId);
@@ -232,13 +236,13 @@ void TPoEntryList::indexAdded(size_t first, std::span<const Facts> facts)
 {
     for (size_t i = 0; i < facts.size(); ++i) {
         TPoEntry &entry = m_pool.at(first + i);
-        const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgId, facts[i].hash);
+        const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgCtxt, entry.MsgId, facts[i].hash);
         if (!place) {
-            const QString msgid = entry.MsgId;
+            const Exception error = duplicateError(entry);
             m_pool.truncate(first + i);
             if (i > 0)
                 invalidateOrder();
-            throw duplicateError(msgid);
+            throw error;
         }
         m_byMsgId.fill(*place, &entry);
         noteIndexed(&entry, facts[i]);
@@ -328,16 +332,16 @@ const TPoEntry *TPoEntryList::firstEntryOf(size_t group) const
     return o.entries[start];
 }
 
-const TPoEntry *TPoEntryList::FindEntry(const QString &msgid) const
+const TPoEntry *TPoEntryList::FindEntry(const QString &msgctxt, const QString &msgid) const
 {
     // Each entry sits in the group of its own search key, so the entry with exactly
-    // this msgid is the one the group scan would find.
-    return m_byMsgId.find(msgid);
+    // this context and msgid is the one the group scan would find.
+    return m_byMsgId.find(msgctxt, msgid);
 }
 
-TPoEntry *TPoEntryList::FindEntry(const QString &msgid)
+TPoEntry *TPoEntryList::FindEntry(const QString &msgctxt, const QString &msgid)
 {
-    return const_cast<TPoEntry *>(std::as_const(*this).FindEntry(msgid));
+    return const_cast<TPoEntry *>(std::as_const(*this).FindEntry(msgctxt, msgid));
 }
 
 const TPoEntry *TPoEntryList::FindFirst() const
@@ -415,7 +419,7 @@ int TPoEntryList::GetTotalEntries() const
     // Only the group of the empty key can begin with the header entry.
     const int total = static_cast<int>(m_pool.size());
     resolveEmptyKeys();
-    if (m_emptyKeyFirst && m_emptyKeyFirst->MsgId.isEmpty())
+    if (m_emptyKeyFirst && IsHeaderEntry(*m_emptyKeyFirst))
         return total - m_emptyKeyCount;
     return total;
 }
@@ -434,6 +438,21 @@ void TPoEntryList::UpdateHeader(TPoEntry &pe)
     HdChanged = false;
 }
 
+namespace {
+
+// The similarity index's key for an entry with a context: the sort key of the
+// similarity key, a zero byte and the context. Sort keys hold no zero byte, so the key
+// of an entry without a context (the sort key alone) never equals one of these.
+QByteArray contextSoundKey(QStringView msgctxt, const QByteArray &similaritySortKey)
+{
+    QByteArray key = similaritySortKey;
+    key += '\0';
+    key += msgctxt.toUtf8();
+    return key;
+}
+
+} // namespace
+
 void TPoEntryList::buildSoundIndex() const
 {
     const KeyOrder &o = order();
@@ -442,26 +461,39 @@ void TPoEntryList::buildSoundIndex() const
     for (size_t g = 0; g < o.groupStart.size(); ++g) {
         const QString similar = SimilarityKey(GetSearchKey(firstEntryOf(g)->MsgId), m_soundMeasure);
         const QByteArray key = soundCollator().sortKey(similar);
-        if (!SoundList.contains(key))   // the first group in key order keeps the key
+        // Each context has its own index: the first group in key order that holds an
+        // entry of a context keeps the key for that context.
+        bool withoutContext = false;
+        for (size_t i = static_cast<size_t>(o.groupStart[g]); i < groupEnd(g); ++i) {
+            const TPoEntry *e = o.entries[i];
+            if (!e->HasMsgCtxt())
+                withoutContext = true;
+            else if (const QByteArray k = contextSoundKey(e->MsgCtxt, key); !SoundList.contains(k))
+                SoundList.insert(k, static_cast<int>(g));
+        }
+        if (withoutContext && !SoundList.contains(key))
             SoundList.insert(key, static_cast<int>(g));
     }
     m_soundListBuilt = true;
 }
 
-TPoEntry *TPoEntryList::FindSoundEntry(QStringView msgid)
+TPoEntry *TPoEntryList::FindSoundEntry(const QString &msgctxt, QStringView msgid)
 {
     if (!m_soundEnabled)
         return nullptr;
     if (!m_soundListBuilt)
         buildSoundIndex();
-    const auto it = SoundList.constFind(soundCollator().sortKey(SimilarityKey(msgid, FSimMeasure)));
+    const QByteArray sortKey = soundCollator().sortKey(SimilarityKey(msgid, FSimMeasure));
+    const auto it = SoundList.constFind(msgctxt.isNull() ? sortKey : contextSoundKey(msgctxt, sortKey));
     if (it == SoundList.constEnd())
         return nullptr;
     const KeyOrder &o = order();
     const size_t group = static_cast<size_t>(it.value());
-    for (size_t i = static_cast<size_t>(o.groupStart[group]); i < groupEnd(group); ++i)
-        if (!IsTranslationEmpty(o.entries[i]->MsgStr))
-            return o.entries[i];
+    for (size_t i = static_cast<size_t>(o.groupStart[group]); i < groupEnd(group); ++i) {
+        TPoEntry *e = o.entries[i];
+        if (SameMsgCtxt(e->MsgCtxt, msgctxt) && !IsTranslationEmpty(e->MsgStr))
+            return e;
+    }
     return nullptr;
 }
 
@@ -518,7 +550,7 @@ int TPoEntryList::LoadFromFile(const QString &filename)
 void TPoEntryList::SaveToStream(QIODevice &str, bool OrgOrder)
 {
     PoEntryWriter writer(str);
-    if (TPoEntry *header = FindEntry(QString())) {
+    if (TPoEntry *header = FindEntry(QString(), QString())) {
         if (HdChanged)
             UpdateHeader(*header);
         writer.write(*header, true);
@@ -529,7 +561,7 @@ void TPoEntryList::SaveToStream(QIODevice &str, bool OrgOrder)
     // the collection starts from the order of adding and collation is needed only for
     // equal IdEntry values and for the "##" entries.
     const auto isDoubleHash = [](const TPoEntry *e) { return isDoubleHashMsgId(e->MsgId); };
-    const auto isOrdinary = [](const TPoEntry *e) { return !e->MsgId.isEmpty() && !isDoubleHashMsgId(e->MsgId); };
+    const auto isOrdinary = [](const TPoEntry *e) { return !IsHeaderEntry(*e) && !isDoubleHashMsgId(e->MsgId); };
     const auto byIdEntry = [](const TPoEntry *a, const TPoEntry *b) { return a->IdEntry < b->IdEntry; };
     const auto collect = [this](auto &&keep, bool keyOrder) {
         std::vector<TPoEntry *> out;

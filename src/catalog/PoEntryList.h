@@ -7,6 +7,9 @@
 // that collation holds equal share a group. Iteration (FindFirst/FindNext, GetItem)
 // walks the groups in that order and each group's entries in the order they were added.
 //
+// Identity: an entry is its context and msgid; entries of one msgid and several contexts
+// share a group.
+//
 // Costs: lookups by msgid go through a hash of the exact msgids and need no collation.
 // The key order is built in one sort over collation sort keys when an ordered operation
 // first needs it after entries were added, so loading a file, looking msgids up and
@@ -59,16 +62,24 @@ public:
     void SaveToStream(QIODevice &str, bool OrgOrder);
 
     // Adds a copy of entry; a negative IdEntry is first set, in the caller's object, to
-    // GetTotalEntries() + 1. Throws on a msgid that is already in the catalogue.
+    // GetTotalEntries() + 1. Throws on a context and msgid that are already in the
+    // catalogue.
     void AddEntry(TPoEntry &entry);
 
     // Lookups return entries owned by the catalogue, valid until Clear, LoadFromFile or
-    // destruction.
-    TPoEntry *FindEntry(const QString &msgid);
-    const TPoEntry *FindEntry(const QString &msgid) const;
-    bool IsEntry(const QString &msgid) const { return FindEntry(msgid) != nullptr; }
-    // First translated entry of the group whose similarity key matches msgid's.
-    TPoEntry *FindSoundEntry(QStringView msgid);
+    // destruction. An entry is identified by its context and msgid: a null msgctxt
+    // looks for the entry without a context (see TPoEntry::MsgCtxt), and so do the
+    // forms without one.
+    TPoEntry *FindEntry(const QString &msgctxt, const QString &msgid);
+    const TPoEntry *FindEntry(const QString &msgctxt, const QString &msgid) const;
+    TPoEntry *FindEntry(const QString &msgid) { return FindEntry(QString(), msgid); }
+    const TPoEntry *FindEntry(const QString &msgid) const { return FindEntry(QString(), msgid); }
+    bool IsEntry(const QString &msgctxt, const QString &msgid) const { return FindEntry(msgctxt, msgid) != nullptr; }
+    bool IsEntry(const QString &msgid) const { return IsEntry(QString(), msgid); }
+    // First translated entry of msgctxt's context in the group whose similarity key
+    // matches msgid's; each context is looked at on its own.
+    TPoEntry *FindSoundEntry(const QString &msgctxt, QStringView msgid);
+    TPoEntry *FindSoundEntry(QStringView msgid) { return FindSoundEntry(QString(), msgid); }
     TPoEntry *FindFirst();
     const TPoEntry *FindFirst() const;
     TPoEntry *FindNext(const TPoEntry *po);
@@ -150,7 +161,7 @@ private:
     MsgIdIndex m_byMsgId;                         // exact index
     mutable KeyOrder m_order;                     // main index, rebuilt when needed
     mutable Cursor m_cursor;                      // makes a FindFirst/FindNext walk O(1) per step
-    mutable QHash<QByteArray, int> SoundList;     // similarity key (case-insensitive sort key) -> group
+    mutable QHash<QByteArray, int> SoundList;     // context and similarity key (case-insensitive sort key) -> group
     mutable bool m_soundListBuilt = false;
     bool m_soundEnabled = false;                  // a successful LoadFromFile made the similarity index
     int m_soundMeasure = 5;                       // the measure in force at that load

@@ -334,6 +334,20 @@ void PoEntryWriter::commentBlock(const QStringList &lines)
         line(block);
 }
 
+// One "#," line: fuzzy first, then the other flags in their order.
+void PoEntryWriter::flagLine(const TPoEntry &entry)
+{
+    const QByteArrayView head = entry.Fuzzy ? (entry.Flags.isEmpty() ? QByteArrayView("#, fuzzy") : QByteArrayView("#, fuzzy, "))
+                                            : QByteArrayView("#, ");
+    const QByteArrayView flags = entry.Flags.utf8();
+    char *out = room(head.size() + flags.size() + 2);
+    std::memcpy(out, head.data(), size_t(head.size()));
+    if (!flags.isEmpty())
+        std::memcpy(out + head.size(), flags.data(), size_t(flags.size()));
+    std::memcpy(out + head.size() + flags.size(), "\r\n", 2);
+    m_used += head.size() + flags.size() + 2;
+}
+
 void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerStyle)
 {
     struct Utf8Sink {
@@ -376,13 +390,15 @@ void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
             commentBlock(entry.AutoCommentList);
         }
     }
-    if (entry.Fuzzy)
-        line(u"#, fuzzy");
+    if (entry.Fuzzy || !entry.Flags.isEmpty())
+        flagLine(entry);
     commentBlock(previousMsgId);
     const QString &msgid = entry.MsgId;
     if (IsObsoleteMsgId(msgid)) {
         commentBlock(entry.HistCommentList);
     } else {
+        if (entry.HasMsgCtxt())
+            keyword("msgctxt", entry.MsgCtxt, false);
         const qsizetype sep = msgid.indexOf(PluralSeparator);
         const bool plural = sep >= 0;
         if (plural) {
@@ -396,7 +412,7 @@ void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
             for (const QStringView form : QStringView(entry.MsgStr).split(PluralSeparator))
                 keyword(QByteArray("msgstr[") + QByteArray::number(index++) + ']', form, false);
         } else {
-            keyword("msgstr", entry.MsgStr, msgid.isEmpty());
+            keyword("msgstr", entry.MsgStr, IsHeaderEntry(entry));
         }
     }
     appendAscii("\r\n");

@@ -52,6 +52,7 @@ private:
     void line(QStringView s);
     void keyword(QByteArrayView keyword, QStringView s, bool headerStyle);
     void commentBlock(const QStringList &lines);
+    void flagLine(const TPoEntry &entry);
     void appendUtf8(QStringView s);
     void appendAscii(QByteArrayView s)
     {

@@ -23,7 +23,7 @@ void printFormatHelp()
     printOut(_("Usage: lexkit format FILE [-o OUT]"));
     printOut(_("Reads the PO file FILE into a catalogue and writes it again in the suite's layout:"));
     printOut(_("entries in the order of the file, strings escaped and split at 70 characters,"));
-    printOut(_("UTF-8 with CR LF line ends. Only the fuzzy flag is kept; msgctxt is not read."));
+    printOut(_("UTF-8 with CR LF line ends. Contexts, flags, comments and header fields are kept."));
     printOut(QString());
     printOut(_("  -o OUT    write to OUT (replaced only when it was written completely);"));
     printOut(_("            without -o the result goes to standard output"));

@@ -27,10 +27,19 @@ bool isDoubleHashMsgId(QStringView msgid)
     return msgid.size() >= 2 && msgid[0] == QLatin1Char('#') && msgid[1] == QLatin1Char('#');
 }
 
-// The entry of `list` that is the same entry as `entry` of another file.
+// The entry of `list` that is the same entry as `entry` of another file: the same
+// context and msgid.
 TPoEntry *sameEntry(TPoEntryList &list, const TPoEntry &entry)
 {
-    return list.FindEntry(entry.MsgId);
+    return list.FindEntry(entry.MsgCtxt, entry.MsgId);
+}
+
+// One text for a context and msgid that no other pair gives.
+QString identityKey(const TPoEntry &entry)
+{
+    if (!entry.HasMsgCtxt())
+        return QLatin1Char('N') + entry.MsgId;
+    return QLatin1Char('C') + QString::number(entry.MsgCtxt.size()) + QLatin1Char(':') + entry.MsgCtxt + entry.MsgId;
 }
 
 // The reader's description of a bad line without the line that names its place.
@@ -157,18 +166,22 @@ void TCompareModel::readComparison()
     QSet<QString> unmatched;
     while (const TPoEntry *c = parser.ReadNextEntry(tf)) {
         TPoEntry *e = sameEntry(m_refList, *c);
-        const bool again = e ? matched.contains(e) : unmatched.contains(c->MsgId);
+        const bool again = e ? matched.contains(e) : unmatched.contains(identityKey(*c));
         if (again)
-            throw CompareReadError(fmt(_("This list of translations cannot handle MsgId duplicates. "
-                                         "Please remove the duplicate of \"%s\"."),
-                                       {c->MsgId}),
+            throw CompareReadError(c->HasMsgCtxt()
+                                       ? fmt(_("This list of translations cannot handle MsgId duplicates. "
+                                               "Please remove the duplicate of \"%s\" in the context \"%s\"."),
+                                             {c->MsgId, c->MsgCtxt})
+                                       : fmt(_("This list of translations cannot handle MsgId duplicates. "
+                                               "Please remove the duplicate of \"%s\"."),
+                                             {c->MsgId}),
                                    c->IdLine);
         if (e)
             matched.insert(e);
         else if (!IsObsoleteMsgId(c->MsgId))   // numbered by the reader, never twice
-            unmatched.insert(c->MsgId);
+            unmatched.insert(identityKey(*c));
 
-        if (IsHeaderMsgId(c->MsgId)) {
+        if (IsHeaderEntry(*c)) {
             ParseHeaderText(m_compHeader, c->MsgStr);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "dialogs/SelectDialog.h"
 
+#include "frame/Mnemonics.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "uitranslate/UiText.h"
@@ -132,6 +133,7 @@ int TSelectDialog::Execute(QPoint APos, const QString &ATitle, const QString &AC
     cbOption->setChecked(FPreSel > 0 && (FPreSel & SelectOptionFlag) != 0);
 
     buildButtons();
+    AssignMnemonics(this);
     Selection = -1;
     PlaceDialog(this, APos);
     exec();

@@ -2,7 +2,7 @@
 // A message box whose buttons the caller names: a title, the icon of the message kind, a
 // caption, choice buttons three to a row, a cancel button, and an optional check box.
 //
-//     const int r = SelectDialog(title, caption, mtConfirmation, {}, -1, 0, {}, {"&Definitely", "To &recycle bin"});
+//     const int r = SelectDialog(title, caption, mtConfirmation, {}, -1, 0, {}, {"Definitely", "To recycle bin"});
 //     // r: 0 or 1 for a choice, -1 for cancel; + 256 when the check box was ticked
 //
 // The window finds its size from its texts, so no caption or button text is cut; the
@@ -45,7 +45,8 @@ public:
     // Shows the dialog modally at APos (a point, ScreenCenterPos or MainFormCenterPos).
     //  ATitle          window title; empty: the kind's standard title
     //  ACaption        the text; lines separated by line breaks ("\r\n" or "\n")
-    //  AButtons        the choice buttons' texts, in order ("&" marks the Alt key)
+    //  AButtons        the choice buttons' texts, in order; buttons without an "&" marker
+    //                  get a free Alt letter
     //  AOption         the check box's text; empty: no check box
     //  ButtonWidth     least width of a button column in design pixels; 0: 105
     //  PreSelection    low byte: the index of the button that gets the focus (the number

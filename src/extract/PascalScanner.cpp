@@ -147,7 +147,8 @@ void TCodeLine::set(QStringView s)
 
 // ---- string expressions ----
 
-QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode)
+QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
+                             const std::function<void(QStringView)> &unknown)
 {
     QString result;
     while (!line.isEmpty()) {
@@ -195,14 +196,22 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             const QString name = asciiUpper(t.left(i));
             if (const auto it = constants.constFind(name); it != constants.constEnd()) {
                 result += it->value;
-            } else if (name == u"CRLF" || name == u"SLINEBREAK" || name == u"EOL") {
+                if (unknown && !it->missing.isEmpty())
+                    unknown(it->missing);
+            } else if (name == u"CRLF" || name == u"SLINEBREAK" || name == u"EOL" || name == u"LINEENDING") {
+                // LineEnding is the line break constant of Free Pascal and Lazarus code.
                 result += QChar(u'\n');
             } else if (name == u"EOF") {
                 result += QChar(char16_t(26));
             } else if (name == u"DEPRECATED" || name == u"PLATFORM" || name == u"LIBRARY") {
                 // hint directives after a constant's value
-            } else if (mode == 1) {
-                return result;
+            } else {
+                // A constant of another unit, a variable or a function: its value is not
+                // known here, so the text recorded is not the one the program uses.
+                if (unknown)
+                    unknown(t.left(i));
+                if (mode == 1)
+                    return result;
             }
             line.skip(i);
         } else {
@@ -292,6 +301,20 @@ private:
     bool expectComma();
     void record(const QString &domain, const QString &msgid);
     void warn(TWarningType kind, const QString &message) { x.ReportWarning(kind, message); }
+    // A constant that is not recorded keeps the name its value lacks, for the warning
+    // where it is used; a value that is recorded is reported at once.
+    QString m_missing;
+    const std::function<void(QStringView)> m_unknownIdentifier = [this](QStringView name) {
+        if (m_mode == 1 && m_definedDomain.isEmpty()) {
+            if (m_missing.isEmpty())
+                m_missing = name.toString();
+            return;
+        }
+        warn(wtGenericWarning,
+             fmt(_("\"%s\" cannot be evaluated here (a constant of another unit, a variable or a function "
+                   "call): the text recorded lacks its value"),
+                 {name}));
+    };
 
     TCodeLine m_line;
     int m_mode = 0;
@@ -492,6 +515,7 @@ void TXGetText::PascalScanner::handleDefinitions()
                 m_constName.clear();
         }
         m_line.skip(quote);
+        m_missing.clear();
         const QString value = replaceNuls(ReadContinuedString());
 
         if (m_mode == 2) {
@@ -503,10 +527,12 @@ void TXGetText::PascalScanner::handleDefinitions()
         if (!m_constName.isEmpty()) {
             const QString key = asciiUpper(m_constName);
             auto it = m_constants.find(key);
-            if (it == m_constants.end())
-                m_constants.insert(key, TConst{m_constName, value});
-            else
+            if (it == m_constants.end()) {
+                m_constants.insert(key, TConst{m_constName, value, m_missing});
+            } else {
                 it->value = value;
+                it->missing = m_missing;
+            }
             if (!m_definedDomain.isEmpty()) {
                 appendLine(m_pendingComment, ProgrammersName + m_constName);
                 record(m_definedDomain, value);
@@ -589,7 +615,7 @@ void TXGetText::PascalScanner::handleCalls()
 
         QString domain = x.defaultDomain;
         if (domainArgument) {
-            domain = ReadStringExpression(m_line, m_constants, m_mode);
+            domain = ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier);
             expectComma();
         }
         QString msgid = replaceNuls(ReadContinuedString());
@@ -610,7 +636,7 @@ QString TXGetText::PascalScanner::ReadContinuedString()
     for (;;) {
         if (m_line.isEmpty())
             NextCodeLine();
-        result += ReadStringExpression(m_line, m_constants, m_mode);
+        result += ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier);
         m_line.trim();
         if (m_line.size() == 1 && m_line.at(0) == u'+') {
             NextCodeLine();

@@ -258,6 +258,18 @@ void TXGetText::RecordMsgid(const QString &domain, const QString &msgid, const Q
         if (wrapped.contains(QString(2, PluralSeparator)))
             throw Exception(_("Illegal msgid_plural value: It containes empty strings"));
     }
+    // GNU gettext takes U+0004 for the end of a context: a template holding it is one
+    // msgfmt rejects.
+    if (msgid.contains(QChar(4))) {
+        // Shown in Pascal's notation; a plural's two texts as two quoted strings.
+        QString shown = msgid;
+        shown.replace(QChar(4), QStringLiteral("#4")).replace(PluralSeparator, QStringLiteral("\", \""));
+        ReportWarning(wtGenericWarning,
+                      fmt(_("msgid holds the character U+0004, which GNU gettext reads as the end of a context; "
+                            "it is left out: \"%s\" (%s)"),
+                          {shown, reference}));
+        return;
+    }
     if (!AllowNonAscii) {
         for (const QChar c : w)
             if (c.unicode() > 127) {

@@ -67,20 +67,22 @@ public:
         }
     }
 
-    // The old obsolete entries by the msgid they hold. One whose msgid is a live entry of
-    // the old file is dropped at once; one whose msgid the template brings back is
-    // dropped when that entry is met. Either would repeat a msgid of the result.
+    // The old obsolete entries by the context and msgid they hold. One that is a live
+    // entry of the old file is dropped at once; one that the template brings back is
+    // dropped when that entry is met. Either would repeat an entry of the result.
     void indexObsoleteEntries()
     {
         const auto obsolete = [](const TPoEntry &e) { return IsObsoleteMsgId(e.MsgId); };
         for (TPoEntry *e : m_old.Select(obsolete, TPoEntryList::Order::Added)) {
-            const std::optional<QString> msgid = ObsoleteEntryMsgId(e->HistCommentList);
-            if (!msgid)
+            const std::optional<ObsoleteEntryId> id = ObsoleteEntryIdentity(e->HistCommentList);
+            if (!id)
                 continue;
-            if (m_old.IsEntry(*msgid))
+            if (m_old.IsEntry(id->MsgCtxt, id->MsgId))
                 e->Merged = true;
+            else if (id->MsgCtxt.isNull())
+                m_obsoleteByMsgId[id->MsgId].append(e);
             else
-                m_obsoleteByMsgId[*msgid].append(e);
+                m_obsoleteInContext[contextKey(id->MsgCtxt, id->MsgId)].append(e);
         }
     }
 
@@ -95,20 +97,66 @@ public:
             }
             obsolete.MsgId = QStringLiteral("#*");
             obsolete.Fuzzy = e->Fuzzy;
+            obsolete.Flags = e->Flags;
             obsolete.HistCommentList = e->HistCommentList;
-            obsolete.HistCommentList.append(QStringLiteral("#~ msgid ") + EscapeString(e->MsgId, true));
-            obsolete.HistCommentList.append(QStringLiteral("#~ msgstr ") + EscapeString(e->MsgStr, true));
+            appendObsoleteLines(obsolete.HistCommentList, *e);
             out.write(obsolete, false);
         }
     }
 
 private:
+    // The lines of a live entry as an obsolete one, each string whole on its line, in
+    // the keywords GNU tools read there: a plural entry as msgid, msgid_plural and its
+    // forms, as the live entry is written.
+    static void appendObsoleteLines(QStringList &lines, const TPoEntry &e)
+    {
+        const auto add = [&lines](const QString &keyword, QStringView text) {
+            lines.append(QStringLiteral("#~ ") + keyword + QLatin1Char(' ') + EscapeString(text, true));
+        };
+        if (e.HasMsgCtxt())
+            add(QStringLiteral("msgctxt"), e.MsgCtxt);
+        const qsizetype sep = e.MsgId.indexOf(PluralSeparator);
+        if (sep < 0) {
+            add(QStringLiteral("msgid"), e.MsgId);
+        } else {
+            add(QStringLiteral("msgid"), QStringView(e.MsgId).left(sep));
+            add(QStringLiteral("msgid_plural"), QStringView(e.MsgId).mid(sep + 1));
+        }
+        if (sep < 0 && !e.MsgStr.contains(PluralSeparator)) {
+            add(QStringLiteral("msgstr"), e.MsgStr);
+            return;
+        }
+        int index = 0;
+        for (const QStringView form : QStringView(e.MsgStr).split(PluralSeparator))
+            add(QStringLiteral("msgstr[%1]").arg(index++), form);
+    }
+
+    // One text for a context and msgid that no other pair gives.
+    static QString contextKey(const QString &msgctxt, const QString &msgid)
+    {
+        return QString::number(msgctxt.size()) + QLatin1Char(':') + msgctxt + msgid;
+    }
+
+    // The old obsolete entries that hold the template entry's context and msgid.
+    const QList<TPoEntry *> *obsoleteFor(const TPoEntry &entry) const
+    {
+        if (!entry.HasMsgCtxt()) {
+            const auto it = m_obsoleteByMsgId.constFind(entry.MsgId);
+            return it == m_obsoleteByMsgId.constEnd() ? nullptr : &*it;
+        }
+        if (m_obsoleteInContext.isEmpty())
+            return nullptr;
+        const auto it = m_obsoleteInContext.constFind(contextKey(entry.MsgCtxt, entry.MsgId));
+        return it == m_obsoleteInContext.constEnd() ? nullptr : &*it;
+    }
+
     void mergeEntry(TPoEntry &entry)
     {
         // An obsolete block of the template is not an entry to translate.
         if (IsObsoleteMsgId(entry.MsgId))
             return;
-        if (entry.MsgId.isEmpty()) {
+        const bool header = IsHeaderEntry(entry);
+        if (header) {
             TPoHeader templateHeader;
             ParseHeaderText(templateHeader, entry.MsgStr);
             const QString created = GetHeaderItem(templateHeader, hiCreationDate);
@@ -116,26 +164,25 @@ private:
                 m_creationDate = created;
         }
 
-        if (!m_obsoleteByMsgId.isEmpty())
-            if (const auto it = m_obsoleteByMsgId.constFind(entry.MsgId); it != m_obsoleteByMsgId.constEnd())
-                for (TPoEntry *revived : *it)
-                    revived->Merged = true;
+        if (const QList<TPoEntry *> *revived = obsoleteFor(entry))
+            for (TPoEntry *e : *revived)
+                e->Merged = true;
 
-        if (TPoEntry *old = m_old.FindEntry(entry.MsgId)) {
-            if (entry.MsgId.isEmpty())
+        if (TPoEntry *old = m_old.FindEntry(entry.MsgCtxt, entry.MsgId)) {
+            if (header)
                 takeHeader(entry, *old);
             else
                 takeTranslation(entry, *old);
             old->Merged = true;
             return;
         }
-        if (entry.MsgId.isEmpty()) {
+        if (header) {
             // The old file has no header: the template's stays, but the result is UTF-8.
             entry.MsgStr = HeaderTextWithUtf8Charset(entry.MsgStr);
             return;
         }
         if (m_options.MergeSimilar) {
-            TPoEntry *similar = m_old.FindSoundEntry(entry.MsgId);
+            TPoEntry *similar = m_old.FindSoundEntry(entry.MsgCtxt, entry.MsgId);
             // A singular msgid cannot take plural forms, nor a plural one a single form.
             if (similar && IsPluralMsgId(similar->MsgId) == IsPluralMsgId(entry.MsgId)) {
                 takeTranslation(entry, *similar);
@@ -161,6 +208,8 @@ private:
         entry.Assign(oldHeader);
     }
 
+    // The template entry keeps its flags (the format flags of its source); only the
+    // fuzziness comes from the old entry.
     void takeTranslation(TPoEntry &entry, const TPoEntry &old) const
     {
         entry.MsgStr = old.MsgStr;
@@ -176,7 +225,8 @@ private:
     const MergeOptions &m_options;
     TPoEntryList &m_old;
     QString m_creationDate;
-    QHash<QString, QList<TPoEntry *>> m_obsoleteByMsgId;
+    QHash<QString, QList<TPoEntry *>> m_obsoleteByMsgId;      // those without a context
+    QHash<QString, QList<TPoEntry *>> m_obsoleteInContext;    // by contextKey()
 };
 
 } // namespace
@@ -217,32 +267,36 @@ QString HeaderTextWithUtf8Charset(QStringView headerText)
     return out;
 }
 
-std::optional<QString> ObsoleteEntryMsgId(const QStringList &histLines)
+std::optional<ObsoleteEntryId> ObsoleteEntryIdentity(const QStringList &histLines)
 {
     TPoParser parser;
+    bool reading = false;
     bool haveMsgId = false;
     try {
         for (const QString &line : histLines) {
             if (!line.startsWith(u"#~"))
                 return std::nullopt;
             const QStringView rest = trimmedView(QStringView(line).mid(2));
-            // "#~|" lines hold the previous msgid of a fuzzy entry.
+            // "#~|" lines hold the previous msgctxt and msgid of a fuzzy entry.
             if (rest.isEmpty() || rest.front() == QLatin1Char('|'))
                 continue;
             if (startsWithAsciiCI(rest, u"msgstr"))
                 break;
-            // A msgid with a context is not the msgid alone.
             if (startsWithAsciiCI(rest, u"msgctxt"))
-                return std::nullopt;
-            if (startsWithAsciiCI(rest, u"msgid"))
+                reading = true;
+            if (startsWithAsciiCI(rest, u"msgid")) {
+                reading = true;
                 haveMsgId = true;
-            if (haveMsgId)
+            }
+            if (reading)
                 parser.AddLine(rest);
         }
         if (!haveMsgId)
             return std::nullopt;
-        const TPoEntry *entry = parser.AddLine(QStringView());
-        return entry ? std::optional<QString>(entry->MsgId) : std::nullopt;
+        const TPoEntry *entry = parser.EndOfFile();
+        if (!entry)
+            return std::nullopt;
+        return ObsoleteEntryId{entry->MsgCtxt, entry->MsgId};
     } catch (const Exception &) {
         return std::nullopt;
     }

@@ -80,9 +80,14 @@ QString WithUtf8Charset(QStringView contentType);
 // A header entry's text whose "Content-Type:" lines declare UTF-8; nothing else changes.
 QString HeaderTextWithUtf8Charset(QStringView headerText);
 
-// The msgid that an obsolete entry's "#~" lines hold, read by the reader's rules
-// (msgid, msgid_plural, continuation lines and escapes), so that it compares with the
-// msgids of live entries. Nothing when the lines hold no msgid, or one with a context.
-std::optional<QString> ObsoleteEntryMsgId(const QStringList &histLines);
+// What identifies the entry that an obsolete entry's "#~" lines hold.
+struct ObsoleteEntryId {
+    QString MsgCtxt;   // null: no context
+    QString MsgId;
+};
+// The context and msgid that an obsolete entry's "#~" lines hold, read by the reader's
+// rules (msgctxt, msgid, msgid_plural, continuation lines and escapes), so that they
+// compare with those of live entries. Nothing when the lines hold no msgid.
+std::optional<ObsoleteEntryId> ObsoleteEntryIdentity(const QStringList &histLines);
 
 } // namespace lexmint

@@ -11,7 +11,7 @@ namespace {
 
 bool isCounted(const TPoEntry &e)
 {
-    return !IsHeaderMsgId(e.MsgId) && !IsObsoleteMsgId(e.MsgId);
+    return !IsHeaderEntry(e) && !IsObsoleteMsgId(e.MsgId);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "dialogs/FileListDialog.h"
 #include "dialogs/ListSelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
+#include "dialogs/ShellDirDialog.h"
 #include "frame/HistoryCombo.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
@@ -687,8 +688,6 @@ void TfrmTransMain::FormCreate()
     cbLanguage->addItems(m_languages.displayTexts());
 
     m_statDialog = new TPoStatDialog(this);
-    m_fileListDialog = new TFileListDialog(this);
-    m_fileListDialog->setObjectName(QStringLiteral("FileListDialog"));
     resize(scaledPixels(826, this), scaledPixels(631, this));
     readProgramSettings();
     updateEnables();
@@ -792,7 +791,7 @@ bool TfrmTransMain::determineStartDirectory()
 {
     QString dir = StartupProjectDirectory(LastDir, historyTexts(comboHistory(cbProjDir)));
     if (dir.isEmpty()) {
-        const std::optional<QString> chosen = chooseDirectory(_("Select project directory"), UserPath, UserPath);
+        const std::optional<QString> chosen = chooseDirectory(_("Select project directory"), true, UserPath, LastDir);
         if (!chosen)
             return false;
         dir = *chosen;
@@ -802,14 +801,33 @@ bool TfrmTransMain::determineStartDirectory()
     return true;
 }
 
-std::optional<QString> TfrmTransMain::chooseDirectory(const QString &title, const QString &defaultDir,
+std::optional<QString> TfrmTransMain::chooseDirectory(const QString &title, bool hidden, const QString &homeDir,
                                                       const QString &startDir)
 {
-    const QString start = startDir.isEmpty() ? defaultDir : startDir;
-    const QString dir = QFileDialog::getExistingDirectory(this, title, start);
-    if (dir.isEmpty())
+    QString dir = startDir;
+    if (!dirDialog().Execute(title, hidden, true, false, homeDir, dir))
         return std::nullopt;
-    return includeTrailingDelimiter(dir);
+    return dir;
+}
+
+// The folder chooser and the file-list editor live for the run once used (the chooser
+// keeps its history); made on first use, they cost the start nothing.
+TShellDirDialog &TfrmTransMain::dirDialog()
+{
+    if (!m_dirDialog) {
+        m_dirDialog = new TShellDirDialog(this);
+        m_dirDialog->setObjectName(QStringLiteral("ShellDirDialog"));
+    }
+    return *m_dirDialog;
+}
+
+TFileListDialog &TfrmTransMain::fileListDialog()
+{
+    if (!m_fileListDialog) {
+        m_fileListDialog = new TFileListDialog(this);
+        m_fileListDialog->setObjectName(QStringLiteral("FileListDialog"));
+    }
+    return *m_fileListDialog;
 }
 
 void TfrmTransMain::addToDirectoryHistory(const QString &dir)
@@ -1010,7 +1028,7 @@ void TfrmTransMain::updateFileListHint()
 void TfrmTransMain::btProjDirClick()
 {
     const std::optional<QString> dir =
-        chooseDirectory(_("Select project source directory"), QString(), normalizeDelimiters(cbProjDir->currentText()));
+        chooseDirectory(_("Select project source directory"), false, QString(), normalizeDelimiters(cbProjDir->currentText()));
     if (dir)
         changeProject(*dir);
 }
@@ -1065,12 +1083,20 @@ void TfrmTransMain::cbRecurseClick()
 void TfrmTransMain::bbExcludeClick()
 {
     const QString base = m_loadedDir.isEmpty() ? UserPath : projectDir();
-    const std::optional<QString> dir = chooseDirectory(_("Select subdirectories to be excluded"), base, base);
-    if (!dir)
+    // The desktop's folder dialog picks one folder; each further use adds one more.
+    QFileDialog dialog(this, _("Select subdirectories to be excluded"), base);
+    dialog.setObjectName(QStringLiteral("ExcludeDirsDialog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, _("Select"));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString relative = QDir(base).relativeFilePath(excludeTrailingDelimiter(*dir));
+    QStringList relative;
+    for (const QString &dir : dialog.selectedFiles())
+        relative << QDir(base).relativeFilePath(excludeTrailingDelimiter(dir));
     const QString current = ExcludeDirs->text();
-    ExcludeDirs->setText(current.isEmpty() ? relative : current + QLatin1Char(',') + relative);
+    const QString added = relative.join(QLatin1Char(','));
+    ExcludeDirs->setText(current.isEmpty() ? added : current + QLatin1Char(',') + added);
 }
 
 void TfrmTransMain::btnNewClick()
@@ -1090,7 +1116,7 @@ void TfrmTransMain::editFileList(bool existing)
         filters << preset.name + QStringLiteral(" (") + preset.mask + QLatin1Char(')');
     filters << _("all") + QStringLiteral(" (*)");
     const QString title = existing ? _("Edit file list") : _("Create new file list");
-    const QString list = m_fileListDialog->Execute(title, filters.join(QStringLiteral(";;")), projectDir(),
+    const QString list = fileListDialog().Execute(title, filters.join(QStringLiteral(";;")), projectDir(),
                                                    existing ? cbFiles->currentText() : QString());
     if (list.isEmpty())
         return;
@@ -1128,7 +1154,8 @@ void TfrmTransMain::btCopyDirClick()
     QString start = normalizeDelimiters(edTargetDir->text());
     if (trimmed(start).isEmpty())
         start = extractFilePath(normalizeDelimiters(cbProjDir->currentText()));
-    const std::optional<QString> dir = chooseDirectory(_("Select program directory of project"), projectDir(), start);
+    const std::optional<QString> dir = chooseDirectory(_("Select program directory of project"), false,
+                                                       normalizeDelimiters(cbProjDir->currentText()), start);
     if (dir)
         edTargetDir->setText(shown(*dir));
 }
@@ -1282,7 +1309,8 @@ void TfrmTransMain::bbImportClick()
     QString start = extractFilePath(excludeTrailingDelimiter(projectDir()));
     QList<LanguageEntry> entries;
     for (;;) {
-        const std::optional<QString> dir = chooseDirectory(_("Select project directory for the import"), start, start);
+        const std::optional<QString> dir =
+            chooseDirectory(_("Select project directory for the import"), false, start, start);
         if (!dir)
             return;
         try {

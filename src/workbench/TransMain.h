@@ -42,6 +42,7 @@ class TemplateAction;
 class TFileListDialog;
 class TListSelectDialog;
 class TPoStatDialog;
+class TShellDirDialog;
 
 // Where the workbench finds and keeps its files.
 struct WorkbenchPaths {
@@ -271,7 +272,11 @@ private:
     void checkTranslations();
 
     void updateEnables();
-    std::optional<QString> chooseDirectory(const QString &title, const QString &defaultDir, const QString &startDir);
+    TShellDirDialog &dirDialog();
+    TFileListDialog &fileListDialog();
+    // The folder chooser; the chosen folder has a trailing delimiter.
+    std::optional<QString> chooseDirectory(const QString &title, bool hidden, const QString &homeDir,
+                                           const QString &startDir);
     void addToDirectoryHistory(const QString &dir);
 
     WorkbenchPaths m_paths;
@@ -279,6 +284,7 @@ private:
     std::unique_ptr<WindowReporter> m_reporter;
     HelpWindows m_help;
     TPoStatDialog *m_statDialog = nullptr;
+    TShellDirDialog *m_dirDialog = nullptr;   // kept for the run, with its history
     TFileListDialog *m_fileListDialog = nullptr;
     TListSelectDialog *m_maskPresets = nullptr;   // set up when the window is first shown
     TemplateAction *m_templateAction = nullptr;   // while a template is created

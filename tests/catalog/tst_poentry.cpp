@@ -51,12 +51,18 @@ private slots:
         QCOMPARE(BuildHeaderText(header),
                  QStringLiteral("Project-Id-Version: Demo 1.0\nContent-Type: text/plain; charset=UTF-8\n"));
 
-        // Unknown fields do not survive a parse and rebuild; known ones keep table order.
-        ParseHeaderText(header, QStringLiteral("X-Poedit-SourceCharset: utf-8\nReport-Msgid-Bugs-To: x@y\n"
-                                               "MIME-Version: 1.0\nLanguage: de\nContent-Transfer-Encoding: 8bit"));
+        // Known fields come in table order, the others after them in their order, each
+        // line as it was; blank lines go.
+        ParseHeaderText(header, QStringLiteral("X-Poedit-SourceCharset: utf-8\nReport-Msgid-Bugs-To: x@y\n \n"
+                                               "MIME-Version: 1.0\n Language: indented\nLanguage: de\nX-Tool: a\n"
+                                               "X-Tool: b\nContent-Transfer-Encoding: 8bit"));
         QCOMPARE(BuildHeaderText(header), QStringLiteral("Language: de\nMIME-Version: 1.0\n"
                                                          "Content-Transfer-Encoding: 8bit\n"
-                                                         "X-Poedit-SourceCharset: utf-8\n"));
+                                                         "X-Poedit-SourceCharset: utf-8\n"
+                                                         "Report-Msgid-Bugs-To: x@y\n Language: indented\n"
+                                                         "X-Tool: a\nX-Tool: b\n"));
+        ParseHeaderText(header, QStringLiteral("Language: fr\n"));
+        QCOMPARE(BuildHeaderText(header), QStringLiteral("Language: fr\n"));   // a new parse starts afresh
         for (int id = 0; id < PoHeaderIdCount; ++id)
             QVERIFY(HeaderFieldName(TPoHeaderIds(id)).endsWith(QLatin1Char(':')));
         QCOMPARE(HeaderFieldName(hiContentEncoding), QStringLiteral("Content-Transfer-Encoding:"));
@@ -116,14 +122,21 @@ private slots:
         source.IdLine = 9;
         source.Fuzzy = true;
         source.Merged = true;
+        source.MsgCtxt = QStringLiteral("menu");
+        source.Flags.add(u"c-format");
         TPoEntry copy;
         copy.Assign(source);
         copy.UserCommentList.clear();
+        copy.Flags.add(u"no-wrap");
         QCOMPARE(source.UserCommentList, QStringList{QStringLiteral("# note")});
+        QCOMPARE(source.Flags.toList(), QStringList{QStringLiteral("c-format")});
+        QCOMPARE(copy.Flags.toList(), (QStringList{QStringLiteral("c-format"), QStringLiteral("no-wrap")}));
         QCOMPARE(copy.MsgStr, source.MsgStr);
+        QCOMPARE(copy.MsgCtxt, source.MsgCtxt);
         QVERIFY(copy.Fuzzy && copy.Merged && copy.IdEntry == 4 && copy.IdLine == 9);
         copy.Clear();
         QVERIFY(copy.MsgId.isEmpty() && !copy.Fuzzy && !copy.Merged && copy.IdEntry == -1 && copy.IdLine == 0);
+        QVERIFY(!copy.HasMsgCtxt() && copy.Flags.isEmpty());
     }
 
     void translationEmptiness_data()

@@ -68,8 +68,7 @@ QStringList msgidsOfFile(const QString &path)
     return ids;
 }
 
-// GNU msgcat's normal form of a catalogue: unwrapped, sorted. Flag lines are reduced
-// to the fuzzy flag, the only one the catalogue keeps; msgcat keeps the carriage
+// GNU msgcat's normal form of a catalogue: unwrapped, sorted. msgcat keeps the carriage
 // returns of comment lines, which are removed with trailing blanks.
 QString gnuNormalForm(const QString &path, QString *error)
 {
@@ -91,12 +90,7 @@ QString gnuNormalForm(const QString &path, QString *error)
     for (QString line : text.split(QLatin1Char('\n'))) {
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
-        if (line.startsWith(QLatin1String("#,"))) {
-            if (line.contains(QLatin1String("fuzzy")))
-                lines.append(QStringLiteral("#, fuzzy"));
-        } else {
-            lines.append(line);
-        }
+        lines.append(line);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -154,8 +148,9 @@ private slots:
         QVERIFY(!list.HeaderChanged());
         TPoEntryList saved;
         QCOMPARE(saved.LoadFromFile(out), 0);
+        // A rebuilt header keeps the fields it does not know, behind the others.
         QCOMPARE(saved.FindEntry(QString())->MsgStr,
-                 QStringLiteral("Project-Id-Version: Sample\nLanguage: de\nX-Generator: lexkit 1.0.0\n"));
+                 QStringLiteral("Project-Id-Version: Sample\nLanguage: de\nX-Generator: lexkit 1.0.0\nX-Custom: kept\n"));
         QCOMPARE(saved.FindEntry(QString())->UserCommentList, QStringList{"# Sample catalogue"});
     }
 
@@ -169,7 +164,7 @@ private slots:
         QVERIFY(!list.IsEntry(QStringLiteral("two")));
         QCOMPARE(list.GetHeader(hiLanguage), QStringLiteral("de"));
         QVERIFY(!list.FindSoundEntry(QStringLiteral("Robert")));   // no similarity index after a failed load
-        QCOMPARE(list.LoadError(), QStringLiteral("Exception Exception in line 7:\r\nIllegal line: msgctxt \"x\""));
+        QCOMPARE(list.LoadError(), QStringLiteral("Exception Exception in line 7:\r\nIllegal line: msgtxt \"x\""));
     }
 
     void duplicates()
@@ -390,7 +385,7 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("entries");
         QTest::newRow("empty") << QByteArray() << 0 << 0;
-        QTest::newRow("only comments") << QByteArray("# nothing\n# but comments\n") << 0 << 0;
+        QTest::newRow("only comments") << QByteArray("# nothing\n# but comments\n") << 0 << 1;
         QTest::newRow("NUL bytes between entries")
             << bytes("msgid \"a\"\nmsgstr \"b\"\n\0\0\n\nmsgid \"c\"\nmsgstr \"d\"\n") << 0 << 2;
         QTest::newRow("NUL byte in a string")
@@ -484,11 +479,23 @@ private slots:
 
     // A real-world catalogue survives load and save: GNU gettext accepts the result and
     // sees the same catalogue, and reading it back gives the same entries.
+    // Real catalogues (cut from a compiler's and from a Pascal IDE's German translation)
+    // written back are the same catalogue for GNU msgcat: flags, contexts, comments and
+    // header included.
+    void realWorldRoundTrip_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("compiler messages") << "realworld.po";
+        QTest::newRow("compiler, cut") << "gcc-de.po";
+        QTest::newRow("IDE with contexts, cut") << "lazarus-de.po";
+    }
     void realWorldRoundTrip()
     {
+        QFETCH(QString, file);
+        const QString input = fixture(qPrintable(file));
         QTemporaryDir dir;
         TPoEntryList list;
-        QCOMPARE(list.LoadFromFile(fixture("realworld.po")), 0);
+        QCOMPARE(list.LoadFromFile(input), 0);
         const QString out = dir.filePath(QStringLiteral("out.po"));
         list.SaveToFile(out, true);
 
@@ -500,7 +507,7 @@ private slots:
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 
         QString error;
-        const QString expected = gnuNormalForm(fixture("realworld.po"), &error);
+        const QString expected = gnuNormalForm(input, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString actual = gnuNormalForm(out, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -510,16 +517,74 @@ private slots:
         QCOMPARE(back.LoadFromFile(out), 0);
         QCOMPARE(back.TotalEntries(), list.TotalEntries());
         for (const TPoEntry *e = list.FindFirst(); e; e = list.FindNext(e)) {
-            const TPoEntry *b = back.FindEntry(e->MsgId);
+            const TPoEntry *b = back.FindEntry(e->MsgCtxt, e->MsgId);
             QVERIFY2(b, qPrintable(e->MsgId));
             QCOMPARE(b->MsgStr, e->MsgStr);
             QCOMPARE(b->Fuzzy, e->Fuzzy);
+            QCOMPARE(b->Flags.toList(), e->Flags.toList());
             QCOMPARE(b->UserCommentList, e->UserCommentList);
             QCOMPARE(b->AutoCommentList, e->AutoCommentList);
             QCOMPARE(b->HistCommentList, e->HistCommentList);
             QCOMPARE(b->IdEntry, e->IdEntry);
         }
-        QVERIFY(list.FindEntry(QStringLiteral("unrecognized command-line option %<%s%>"))->Fuzzy);
+    }
+
+    // One msgid in several contexts makes several entries; lookups, exact and by
+    // similarity, stay within a context, and msgctxt "" is a context of its own.
+    void contexts_data()
+    {
+        QTest::addColumn<QString>("context");   // "-": none
+        QTest::addColumn<QString>("msgid");
+        QTest::addColumn<QString>("exact");     // "-": nothing found
+        QTest::addColumn<QString>("similar");
+        QTest::newRow("no context") << "-" << "Open" << "offen" << "offen";
+        QTest::newRow("a context") << "menu" << "Open" << "\u00f6ffnen" << "\u00f6ffnen";
+        QTest::newRow("empty context") << "" << "Open" << "leer" << "leer";
+        QTest::newRow("unknown context") << "file" << "Open" << "-" << "-";
+        QTest::newRow("similar, no context") << "-" << "Opan" << "-" << "offen";
+        QTest::newRow("similar in a context") << "menu" << "Opan" << "-" << "\u00f6ffnen";
+        QTest::newRow("similar only in another context") << "-" << "Robert" << "-" << "-";
+        QTest::newRow("similar in its context") << "verb" << "Robert" << "-" << "R";
+        QTest::newRow("untranslated in its context") << "noun" << "Robert" << "-" << "-";
+    }
+    void contexts()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, msgid);
+        QFETCH(QString, exact);
+        QFETCH(QString, similar);
+        QTemporaryDir dir;
+        const QString po = writeFile(dir, "ctx.po",
+                                     "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\303\266ffnen\"\n\n"
+                                     "msgctxt \"\"\nmsgid \"Open\"\nmsgstr \"leer\"\n\n"
+                                     "msgid \"Open\"\nmsgstr \"offen\"\n\n"
+                                     "msgctxt \"noun\"\nmsgid \"Rupert\"\nmsgstr \"\"\n\n"
+                                     "msgctxt \"verb\"\nmsgid \"Rupert\"\nmsgstr \"R\"\n");
+        TPoEntryList list;
+        list.SetSimMeasure(5);
+        QCOMPARE(list.LoadFromFile(po), 0);
+        QCOMPARE(list.TotalEntries(), 5);
+        const QString ctx = context == u"-" ? QString() : context.isEmpty() ? QStringLiteral("") : context;
+        const auto shown = [](const TPoEntry *e) { return e ? e->MsgStr : QStringLiteral("-"); };
+        QCOMPARE(shown(list.FindEntry(ctx, msgid)), exact);
+        QCOMPARE(shown(list.FindSoundEntry(ctx, msgid)), similar);
+        // Entries of one msgid share a group, in the order of the file.
+        QCOMPARE(iterationOrder(list), (QStringList{"Open", "Open", "Open", "Rupert", "Rupert"}));
+    }
+
+    void contextDuplicates()
+    {
+        QTemporaryDir dir;
+        TPoEntryList list;
+        try {
+            list.LoadFromFile(writeFile(dir, "dup.po", "msgctxt \"m\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"\"\n\n"
+                                                       "msgctxt \"m\"\nmsgid \"a\"\nmsgstr \"\"\n"));
+            QFAIL("no duplicate error");
+        } catch (const Exception &e) {
+            QCOMPARE(e.message(), QStringLiteral("This list of translations cannot handle MsgId duplicates. "
+                                                 "Please remove the duplicate of \"a\" in the context \"m\"."));
+        }
+        QCOMPARE(list.TotalEntries(), 2);
     }
 };
 

@@ -16,19 +16,32 @@ QString show(const QString &s)
     return r;
 }
 
+// "<context> msgid => msgstr (fuzzy) [other flags] {comments}", the parts shown only
+// where the entry has them.
 QString describe(const TPoEntry &e)
 {
-    return show(e.MsgId) + QStringLiteral(" => ") + show(e.MsgStr) + (e.Fuzzy ? QStringLiteral(" (fuzzy)") : QString());
+    QString d;
+    if (e.HasMsgCtxt())
+        d += QLatin1Char('<') + show(e.MsgCtxt) + QStringLiteral("> ");
+    d += show(e.MsgId) + QStringLiteral(" => ") + show(e.MsgStr);
+    if (e.Fuzzy)
+        d += QStringLiteral(" (fuzzy)");
+    if (!e.Flags.isEmpty())
+        d += QStringLiteral(" [") + e.Flags.text() + QLatin1Char(']');
+    const QStringList comments = e.UserCommentList + e.AutoCommentList;
+    if (!comments.isEmpty())
+        d += QStringLiteral(" {") + comments.join(QLatin1Char('|')) + QLatin1Char('}');
+    return d;
 }
 
-// Feeds the lines (split at "\n") and a final empty line, as the end of a file does.
+// Feeds the lines (split at "\n"), then the end of the lines.
 QStringList parseLines(const QString &text, TPoParser &parser)
 {
     QStringList entries;
     for (const QString &line : text.split(QLatin1Char('\n')))
         if (const TPoEntry *e = parser.AddLine(line))
             entries.append(describe(*e));
-    if (const TPoEntry *e = parser.AddLine(QString()))
+    if (const TPoEntry *e = parser.EndOfFile())
         entries.append(describe(*e));
     return entries;
 }
@@ -80,8 +93,28 @@ private slots:
         QTest::newRow("index 1 without index 0") << "msgid \"a\"\nmsgstr[1] \"x\"" << QStringList{"a => |x"};
         QTest::newRow("untranslated plural") << "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"\"\nmsgstr[1] \"\""
                                              << QStringList{"a|b => |"};
-        QTest::newRow("entries need a blank line") << "msgid \"a\"\nmsgstr \"b\"\nmsgid \"c\"\nmsgstr \"d\""
-                                                   << QStringList{"ac => bd"};
+        QTest::newRow("a msgid after a complete entry begins the next")
+            << "msgid \"a\"\nmsgstr \"b\"\nmsgid \"c\"\nmsgstr \"d\"" << QStringList{"a => b", "c => d"};
+        QTest::newRow("comments after a complete entry begin the next")
+            << "msgid \"a\"\nmsgstr \"b\"\n\"b2\"\n#: x.c:1\n#, fuzzy\nmsgid \"c\"\nmsgstr \"d\""
+            << QStringList{"a => bb2", "c => d (fuzzy) {#: x.c:1}"};
+        QTest::newRow("a msgctxt after a complete plural entry begins the next")
+            << "msgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"b\"\nmsgstr[1] \"bs\"\nmsgctxt \"m\"\nmsgid \"c\"\nmsgstr \"d\""
+            << QStringList{"a|as => b|bs", "<m> c => d"};
+        QTest::newRow("an obsolete entry after a complete entry")
+            << "msgid \"a\"\nmsgstr \"b\"\n#~ msgid \"c\"\n#~ msgstr \"d\"" << QStringList{"a => b", "#*1 => "};
+        QTest::newRow("a msgid before the msgstr continues the entry")
+            << "msgid \"a\"\nmsgid \"c\"\nmsgstr \"d\"" << QStringList{"ac => d"};
+        QTest::newRow("a comment block alone goes with the next entry")
+            << "# note\n#. extracted\n\n\n#, fuzzy\n\nmsgid \"a\"\nmsgstr \"b\""
+            << QStringList{"a => b (fuzzy) {# note|#. extracted}"};
+        QTest::newRow("a comment block at the end is kept on its own")
+            << "msgid \"a\"\nmsgstr \"b\"\n\n# the end\n" << QStringList{"a => b", "#*1 =>  {# the end}"};
+        QTest::newRow("two-digit plural index")
+            << "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"0\"\nmsgstr[1] \"1\"\nmsgstr[2] \"2\"\nmsgstr[3] \"3\"\n"
+               "msgstr[4] \"4\"\nmsgstr[5] \"5\"\nmsgstr[6] \"6\"\nmsgstr[7] \"7\"\nmsgstr[8] \"8\"\nmsgstr[9] \"9\"\n"
+               "msgstr[10] \"10\"\nmsgstr[11] \"11\""
+            << QStringList{"a|b => 0|1|2|3|4|5|6|7|8|9|10|11"};
         QTest::newRow("two entries") << "msgid \"a\"\nmsgstr \"b\"\n\n\n  \nmsgid \"c\"\nmsgstr \"d\""
                                      << QStringList{"a => b", "c => d"};
         QTest::newRow("string at entry start continues the last keyword's field")
@@ -90,17 +123,25 @@ private slots:
         QTest::newRow("fuzzy") << "#, fuzzy\nmsgid \"a\"\nmsgstr \"b\"" << QStringList{"a => b (fuzzy)"};
         QTest::newRow("fuzzy in capitals") << "#, FUZZY\nmsgid \"a\"\nmsgstr \"b\"" << QStringList{"a => b (fuzzy)"};
         QTest::newRow("fuzzy among other flags") << "#, c-format, fuzzy\nmsgid \"a\"\nmsgstr \"b\""
-                                                 << QStringList{"a => b (fuzzy)"};
+                                                 << QStringList{"a => b (fuzzy) [c-format]"};
         QTest::newRow("fuzzy first of two flags") << "#, fuzzy, no-c-format\nmsgid \"a\"\nmsgstr \"b\""
-                                                  << QStringList{"a => b (fuzzy)"};
+                                                  << QStringList{"a => b (fuzzy) [no-c-format]"};
         QTest::newRow("fuzzy without blank") << "#,fuzzy\nmsgid \"a\"\nmsgstr \"b\"" << QStringList{"a => b (fuzzy)"};
-        QTest::newRow("other flags only") << "#, c-format\nmsgid \"a\"\nmsgstr \"b\"" << QStringList{"a => b"};
-        QTest::newRow("a flag that only begins with fuzzy") << "#, fuzzyish\nmsgid \"a\"\nmsgstr \"b\"" << QStringList{"a => b"};
+        QTest::newRow("other flags only") << "#, c-format\nmsgid \"a\"\nmsgstr \"b\"" << QStringList{"a => b [c-format]"};
+        QTest::newRow("a flag that only begins with fuzzy") << "#, fuzzyish\nmsgid \"a\"\nmsgstr \"b\""
+                                                            << QStringList{"a => b [fuzzyish]"};
+        QTest::newRow("flags of two lines, each once, in order")
+            << "#, c-format,no-wrap\n#,  FUZZY , c-format, ,range: 0..10\nmsgid \"a\"\nmsgstr \"b\""
+            << QStringList{"a => b (fuzzy) [c-format, no-wrap, range: 0..10]"};
+        QTest::newRow("a flag line met before") << "#, c-format\nmsgid \"a\"\nmsgstr \"\"\n\n#, c-format\nmsgid \"b\"\nmsgstr \"\""
+                                                << QStringList{"a =>  [c-format]", "b =>  [c-format]"};
+        QTest::newRow("context") << "msgctxt \"menu\"\n\"|file\"\nmsgid \"Open\"\nmsgstr \"\\x41\"" << QStringList{"<menu|file> Open => A"};
+        QTest::newRow("empty context") << "msgctxt \"\"\nmsgid \"a\"\nmsgstr \"b\"" << QStringList{"<> a => b"};
         QTest::newRow("obsolete entries get numbered keys")
             << "#~ msgid \"x\"\n#~ msgstr \"y\"\n\n#, fuzzy\n#~ msgid \"z\"\n#~ msgstr \"\""
             << QStringList{"#*1 => ", "#*2 =>  (fuzzy)"};
         QTest::newRow("escapes") << "msgid \"a\\x41b \\q \\r \\\\ \\\" \\t \\n\"\nmsgstr \"\\0\""
-                                 << QStringList{"aAb q r \\ \" \t \n => |"};
+                                 << QStringList{"aAb q \r \\ \" \t \n => |"};
         QTest::newRow("one double quote is an empty string") << "msgid \"\nmsgstr \"b\"" << QStringList{" => b"};
     }
     void entries()
@@ -138,7 +179,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("hex") << "a\\x41b" << "aAb";
         QTest::newRow("unknown letter keeps the letter") << "\\q" << "q";
-        QTest::newRow("r is not a carriage return") << "\\r" << "r";
+        QTest::newRow("carriage return") << "a\\r\\nb" << "a\r\nb";
+        QTest::newRow("bell, backspace, form feed, vertical tab") << "\\a\\b\\f\\v" << "\a\b\f\v";
+        QTest::newRow("octal") << "\\101\\12" << "A\n";
+        QTest::newRow("octal takes three digits at most") << "\\1011" << "A1";
+        QTest::newRow("octal stops at 8") << "\\18" << QStringLiteral("\u00018");
+        QTest::newRow("octal bytes spell UTF-8") << "Gr\\303\\266\\303\\237e" << QStringLiteral("Gr\u00f6\u00dfe");
         QTest::newRow("final lone backslash stays") << "abc\\" << "abc\\";
         QTest::newRow("backslash pair") << "\\\\" << "\\";
         QTest::newRow("escaped backslash at the end") << "a\\\\" << "a\\";
@@ -163,12 +209,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("message");
-        QTest::newRow("msgctxt") << "msgid \"a\"\nmsgstr \"b\"\n\nmsgctxt \"c\"\nmsgid \"d\"" << 4
-                                 << "Exception Exception in line 4:\r\nIllegal line: msgctxt \"c\"";
         QTest::newRow("blank before the index") << "msgid \"a\"\nmsgstr [1] \"x\"" << 2
                                                 << "Exception Exception in line 2:\r\nIllegal line: [1] \"x\"";
-        QTest::newRow("two-digit index") << "msgid \"a\"\nmsgstr[10] \"x\"" << 2
-                                         << "Exception Exception in line 2:\r\nIllegal line: ] \"x\"";
+        QTest::newRow("index with a letter") << "msgid \"a\"\nmsgstr[1x] \"x\"" << 2
+                                             << "Exception Exception in line 2:\r\nIllegal line: ] \"x\"";
+        QTest::newRow("msgctxt without a string") << "\nmsgctxt menu" << 2
+                                                  << "Exception Exception in line 2:\r\nIllegal line: menu";
+        QTest::newRow("octal bytes that are no UTF-8") << "msgid \"\\344x\"" << 1
+                                                       << "Exception EConvertError in line 1:\r\n"
+                                                          "Octal escapes that are no UTF-8 byte sequence: \\344x";
         QTest::newRow("unclosed string") << "msgid \"abc" << 1 << "Exception Exception in line 1:\r\nIllegal line: \"abc";
         QTest::newRow("keyword glued to letters") << "\n\nmsgidx \"a\"" << 3
                                                   << "Exception Exception in line 3:\r\nIllegal line: x \"a\"";
@@ -223,7 +272,10 @@ private slots:
                                         << "Exception Exception in line 5:\r\nIllegal line: \"unfini";
         QTest::newRow("empty file") << QByteArray() << QStringList() << 0 << "";
         QTest::newRow("only comments") << QByteArray("# just a note\n#. and another\n")
-                                       << QStringList{" =>  @0"} << 0 << "";
+                                       << QStringList{"#*1 =>  {# just a note|#. and another} @0"} << 0 << "";
+        QTest::newRow("entries without blank lines keep their lines")
+            << QByteArray("msgid \"a\"\nmsgstr \"b\"\nmsgid \"c\"\nmsgstr \"d\"\n") << QStringList{"a => b @1", "c => d @3"}
+            << 0 << "";
         QTest::newRow("obsolete keys run through the file")
             << QByteArray("#~ msgid \"x\"\n\nmsgid \"a\"\nmsgstr \"b\"\n\n#~ msgid \"y\"\n")
             << QStringList{"#*1 =>  @0", "a => b @3", "#*2 =>  @0"} << 0 << "";

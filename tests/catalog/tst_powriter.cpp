@@ -302,12 +302,29 @@ private slots:
         QCOMPARE(written(e), QStringLiteral("#: f.pas:2\r\n#, fuzzy\r\n#| msgid \"old\"\r\n#| msgid_plural \"olds\"\r\n"
                                             "msgid \"a\"\r\nmsgstr \"b\"\r\n\r\n"));
 
+        // One flag line, fuzzy first; the context before the msgid, split like it.
+        e.AutoCommentList.clear();
+        e.Flags.add(u"c-format");
+        e.Flags.add(u"no-wrap");
+        e.MsgCtxt = QString(75, QLatin1Char('m'));
+        QCOMPARE(written(e), QStringLiteral("#, fuzzy, c-format, no-wrap\r\nmsgctxt \"%1\"\r\n\"mmmmm\"\r\n"
+                                            "msgid \"a\"\r\nmsgstr \"b\"\r\n\r\n").arg(QString(70, QLatin1Char('m'))));
+        e.Fuzzy = false;
+        e.MsgCtxt = QStringLiteral("");
+        QCOMPARE(written(e), QStringLiteral("#, c-format, no-wrap\r\nmsgctxt \"\"\r\nmsgid \"a\"\r\nmsgstr \"b\"\r\n\r\n"));
+        // A context with an empty msgid is no header.
+        e.MsgId.clear();
+        e.MsgStr = QStringLiteral("x\n");
+        QCOMPARE(written(e), QStringLiteral("#, c-format, no-wrap\r\nmsgctxt \"\"\r\nmsgid \"\"\r\nmsgstr \"x\\n\"\r\n\r\n"));
+
         TPoEntry obsolete = makeEntry(QStringLiteral("#*3"), QString());
         obsolete.UserCommentList = QStringList{"# old note"};
         obsolete.HistCommentList = QStringList{"#~ msgid \"x\"", "#~ msgstr \"y\""};
         obsolete.Fuzzy = true;
+        obsolete.MsgCtxt = QStringLiteral("never written: the \"#~\" lines hold the entry");
         QCOMPARE(written(obsolete, false), QStringLiteral("#, fuzzy\r\n#~ msgid \"x\"\r\n#~ msgstr \"y\"\r\n\r\n"));
-        QCOMPARE(written(obsolete), QStringLiteral("# old note\r\n#, fuzzy\r\n#~ msgid \"x\"\r\n#~ msgstr \"y\"\r\n\r\n"));
+        obsolete.Flags.add(u"c-format");
+        QCOMPARE(written(obsolete), QStringLiteral("# old note\r\n#, fuzzy, c-format\r\n#~ msgid \"x\"\r\n#~ msgstr \"y\"\r\n\r\n"));
     }
 
     void headerStyleKeyword()
@@ -387,6 +404,12 @@ private slots:
             for (const auto &[id, str] : pairs)
                 writer.write(makeEntry(id, str), true);
             writer.write(makeEntry(nul(u"one file\0%d files", 17), nul(u"eine Datei\0%d Dateien", 21)), true);
+            // The same msgid without a context, with an empty one and with one.
+            for (const QString &context : {QStringLiteral(""), QStringLiteral("menu\t\"File\"")}) {
+                TPoEntry e = makeEntry(QStringLiteral("digit after control \u0002" "1"), QStringLiteral("in ") + context);
+                e.MsgCtxt = context;
+                writer.write(e, true);
+            }
             writer.flush();
         }
         int code = -1;
@@ -396,21 +419,23 @@ private slots:
         runTool(msgunfmt, {QStringLiteral("-o"), dir.filePath(QStringLiteral("back.po")), dir.filePath(QStringLiteral("round.mo"))}, &code);
         QCOMPARE(code, 0);
 
-        // Both files read with our reader give the same msgid -> msgstr pairs.
+        // Both files read with our reader give the same (context, msgid) -> msgstr pairs.
         const auto readPairs = [](const QString &path) {
             QMap<QString, QString> map;
             TextFileReader reader;
             reader.open(path);
             TPoParser parser;
             while (const TPoEntry *e = parser.ReadNextEntry(reader))
-                if (!e->MsgId.isEmpty())
-                    map.insert(e->MsgId, e->MsgStr);
+                if (!IsHeaderEntry(*e))
+                    map.insert((e->HasMsgCtxt() ? QLatin1Char('<') + e->MsgCtxt + QStringLiteral("> ") : QString()) + e->MsgId,
+                               e->MsgStr);
             return map;
         };
         const QMap<QString, QString> ours = readPairs(po);
-        QCOMPARE(ours.size(), pairs.size() + 1);
+        QCOMPARE(ours.size(), pairs.size() + 3);
         for (const auto &[id, str] : pairs)
             QCOMPARE(ours.value(id), str);
+        QCOMPARE(ours.value(QStringLiteral("<> digit after control \u0002" "1")), QStringLiteral("in "));
         QCOMPARE(readPairs(dir.filePath(QStringLiteral("back.po"))), ours);
     }
 

@@ -60,8 +60,8 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"A\"\n\nmsgctxt \"x\"\n") << 1
-                                      << "in.po:4: Exception Exception in line 4: Illegal line: msgctxt \"x\"";
+        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"A\"\n\nmsgtxt \"x\"\n") << 1
+                                      << "in.po:4: Exception Exception in line 4: Illegal line: msgtxt \"x\"";
         QTest::newRow("invalid UTF-8") << QByteArray("msgid \"a\"\nmsgstr \"\xE4\"\n") << 1
                                        << QStringLiteral("in.po:2: Exception EConvertError in line 2: Invalid UTF-8 byte sequence: msgstr \"\uFFFD\"");
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"x\"\n") << 1

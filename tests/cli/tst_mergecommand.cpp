@@ -107,10 +107,10 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"x\"\n") << Template
+        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgtxt \"x\"\n") << Template
                                       << QStringList{} << 1
                                       << "Error in line 4 of file \"%1/de.po\"\n  Exception Exception in line 4: "
-                                         "Illegal line: msgctxt \"x\"\n";
+                                         "Illegal line: msgtxt \"x\"\n";
         QTest::newRow("illegal template line") << OldTranslation << QByteArray("msgid \"a\"\nbad\n") << QStringList{} << 1
                                                << "Exception Exception in line 2:\r\nIllegal line: bad\n";
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"\"\n") << Template

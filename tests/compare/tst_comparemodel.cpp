@@ -50,6 +50,11 @@ QByteArray entry(const char *msgid, const char *msgstr, bool fuzzy = false)
     return QByteArray(fuzzy ? "#, fuzzy\n" : "") + "msgid \"" + msgid + "\"\nmsgstr \"" + msgstr + "\"\n\n";
 }
 
+QByteArray inContext(const char *msgctxt, const char *msgid, const char *msgstr)
+{
+    return QByteArray("msgctxt \"") + msgctxt + "\"\n" + entry(msgid, msgstr);
+}
+
 QByteArray plural(const char *one, const char *many, const char *form0, const char *form1)
 {
     return QByteArray("msgid \"") + one + "\"\nmsgid_plural \"" + many + "\"\nmsgstr[0] \"" + form0
@@ -141,6 +146,11 @@ private slots:
                                                                  << plural("one", "many", "y", "ys") << QStringList{P};
         QTest::newRow("plural with an empty form never overwrites")
             << plural("one", "many", "x", "xs") << plural("one", "many", "y", "") << QStringList();
+        QTest::newRow("the same context and msgid") << inContext("m", "a", "A") + entry("a", "A")
+                                                    << inContext("m", "a", "B") << QStringList{"a"};
+        QTest::newRow("the same msgid in another context")
+            << inContext("m", "a", "A") + entry("a", "A") << inContext("n", "a", "B") + inContext("", "a", "C")
+            << QStringList();
         QTest::newRow("the catalogue's order") << entry("b", "1") + entry("C", "1") + entry("a", "1")
                                                << entry("a", "2") + entry("b", "2") + entry("C", "2")
                                                << QStringList{"a", "b", "C"};
@@ -623,6 +633,11 @@ private slots:
             << entry("a", "A") << entry("a", "B") + entry("a", "C") << int(CompareLoadFailure::Kind::Other)
             << "Error reading po files! %1/new.po:4: This list of translations cannot handle MsgId duplicates. "
                "Please remove the duplicate of \"a\".";
+        QTest::newRow("duplicate context and msgid in the comparison file")
+            << entry("a", "A") << inContext("m", "a", "B") + entry("a", "B") + inContext("m", "a", "C")
+            << int(CompareLoadFailure::Kind::Other)
+            << "Error reading po files! %1/new.po:9: This list of translations cannot handle MsgId duplicates. "
+               "Please remove the duplicate of \"a\" in the context \"m\".";
     }
     void loadFailures()
     {

@@ -9,15 +9,21 @@
 #include "dialogs/InputTextDialog.h"
 #include "dialogs/SelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
+#include "dialogs/ShellDirDialog.h"
 #include "dialogs/SizeText.h"
+#include "frame/Mnemonics.h"
 #include "uitranslate/UiTranslator.h"
 
+#include "MessageBoxDriver.h"
 #include "ModalDialogDriver.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +44,8 @@ std::unique_ptr<QDialog> createDialog(const QString &kind)
         return std::make_unique<TFileListDialog>();
     if (kind == u"chooser")
         return std::make_unique<TSelectListItemsDialog>();
+    if (kind == u"folders")
+        return std::make_unique<TShellDirDialog>();
     return nullptr;
 }
 
@@ -110,6 +118,18 @@ private slots:
         QTest::newRow("btSelNone") << "chooser" << "btSelNone" << "text" << "Select &none";
         QTest::newRow("btSelAll") << "chooser" << "btSelAll" << "text" << "Select &all";
         QTest::newRow("item chooser Cancel") << "chooser" << "CancelBtn" << "text" << "Cancel";
+        QTest::newRow("spbMyFiles") << "folders" << "spbMyFiles" << "text" << "Documents";
+        QTest::newRow("spbNetwork") << "folders" << "spbNetwork" << "text" << "Network";
+        QTest::newRow("directory label") << "folders" << "laSelectedDir" << "text" << "Directory:";
+        QTest::newRow("cbxSelectedDir hint") << "folders" << "cbxSelectedDir" << "hint" << "Directory";
+        QTest::newRow("spbUp hint") << "folders" << "spbUp" << "hint" << "One folder up";
+        QTest::newRow("spbNew hint") << "folders" << "spbNew" << "hint" << "Create new folder";
+        QTest::newRow("spbHome hint") << "folders" << "spbHome" << "hint" << "Go to default folder";
+        QTest::newRow("cbxFiles") << "folders" << "cbxFiles" << "text" << "Show files";
+        QTest::newRow("btbCancel") << "folders" << "btbCancel" << "text" << "Cancel";
+        QTest::newRow("pmiDeleteFolder") << "folders" << "pmiDeleteFolder" << "text" << "Delete folder";
+        QTest::newRow("pmiNewFolder") << "folders" << "pmiNewFolder" << "text" << "Create folder";
+        QTest::newRow("pmiUpdate") << "folders" << "pmiUpdate" << "text" << "Update";
     }
     void texts()
     {
@@ -119,12 +139,17 @@ private slots:
         QFETCH(QString, english);
         const auto d = createDialog(dialog);
         QVERIFY(d);
-        const QWidget *w = name.isEmpty() ? d.get() : d->findChild<QWidget *>(name);
-        QVERIFY2(w, qPrintable(name));
         const TPoEntry *entry = m_german.FindEntry(english);
         QVERIFY2(entry && !entry->MsgStr.isEmpty(), qPrintable(english));
         QVERIFY2(entry->MsgStr != english, qPrintable(english));
-        QCOMPARE(shownText(w, what), entry->MsgStr);
+        if (const auto *action = d->findChild<QAction *>(name)) {
+            QCOMPARE(action->text(), entry->MsgStr);
+            return;
+        }
+        const QWidget *w = name.isEmpty() ? d.get() : d->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        // Alt letters are chosen when a window is built, in its language.
+        QCOMPARE(withoutMnemonic(shownText(w, what)), withoutMnemonic(entry->MsgStr));
     }
 
     void choiceDialogTitlesAndCancel_data()
@@ -147,7 +172,7 @@ private slots:
         QString cancel;
         ModalDialogDriver<TSelectDialog> driver([&](TSelectDialog *d) {
             shownTitle = d->windowTitle();
-            cancel = d->findChild<QPushButton *>(QStringLiteral("btCancel"))->text();
+            cancel = withoutMnemonic(d->findChild<QPushButton *>(QStringLiteral("btCancel"))->text());
         });
         dialog.Execute(ScreenCenterPos, {}, QStringLiteral("?"), TMsgDlgType(kind), {}, {QStringLiteral("A")});
         QVERIFY(driver.handled());
@@ -155,6 +180,21 @@ private slots:
         QCOMPARE(shownTitle, german(title));
         QCOMPARE(cancel, german(QStringLiteral("Cancel")));
         QVERIFY(cancel != QLatin1String("Cancel"));
+    }
+
+    void folderMessagesInGerman()
+    {
+        QTemporaryDir tmp;
+        const QString home = tmp.filePath(QStringLiteral("gone"));
+        TShellDirDialog dialog;
+        MessageBoxDriver box([](QMessageBox *b) { b->button(QMessageBox::Ok)->click(); });
+        ModalDialogDriver<TShellDirDialog> driver([](TShellDirDialog *d) { d->spbHome->click(); });
+        QString dir = tmp.path();
+        dialog.Execute(QStringLiteral("?"), false, true, false, home, dir);
+        QVERIFY(driver.handled() && box.handled());
+        const QString pattern = german(QStringLiteral("Directory not found:\n%s!"));
+        QVERIFY(!pattern.isEmpty());
+        QCOMPARE(box.text(), QString(pattern).replace(QLatin1String("%s"), home));
     }
 
     void sizeUnitsComeFromTheCatalogue()

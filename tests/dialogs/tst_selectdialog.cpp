@@ -1,4 +1,5 @@
 #include "dialogs/SelectDialog.h"
+#include "frame/Mnemonics.h"
 
 #include "ModalDialogDriver.h"
 
@@ -248,8 +249,8 @@ private slots:
         run(dialog, choices(1), {}, -1, [&](TSelectDialog *d) { standard = button(d, QStringLiteral("btCancel"))->text(); });
         ModalDialogDriver<TSelectDialog> driver([&](TSelectDialog *d) { given = button(d, QStringLiteral("btCancel"))->text(); });
         dialog.Execute(ScreenCenterPos, {}, {}, mtWarning, {}, choices(1), {}, 0, -1, QStringLiteral("Leave"));
-        QCOMPARE(standard, QStringLiteral("Cancel"));
-        QCOMPARE(given, QStringLiteral("Leave"));
+        QCOMPARE(withoutMnemonic(standard), QStringLiteral("Cancel"));
+        QCOMPARE(withoutMnemonic(given), QStringLiteral("Leave"));
     }
 };
 

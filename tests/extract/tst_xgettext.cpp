@@ -36,26 +36,32 @@ void TestXGetText::readStringExpression_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("rest");
+    QTest::addColumn<QStringList>("unknown");   // identifiers reported as not evaluable
 
-    QTest::newRow("literal") << "'abc');" << 0 << "abc" << ");";
-    QTest::newRow("doubled quote") << "'It''s'" << 0 << "It's" << "";
-    QTest::newRow("empty literal") << "'')" << 0 << "" << ")";
-    QTest::newRow("unterminated") << "'open to the end" << 0 << "open to the end" << "";
-    QTest::newRow("codes") << "'a'#13#10'b'" << 0 << "a\r\nb" << "";
-    QTest::newRow("codes with plus") << "'a' + #13 + #10 + 'b';" << 0 << "a\r\nb" << ";";
-    QTest::newRow("hex code") << "#$41#$6a" << 0 << "Aj" << "";
-    QTest::newRow("low 16 bits") << "#65601" << 0 << "A" << "";
-    QTest::newRow("line breaks") << "'a'+CRLF+'b'+sLineBreak+'c'+EOL" << 0 << "a\nb\nc\n" << "";
-    QTest::newRow("end of file") << "'a' + EOF" << 0 << QString("a") + QChar(26) << "";
-    QTest::newRow("hint directive") << "'old' deprecated;" << 2 << "old" << ";";
-    QTest::newRow("constant") << "SKnown + '!'" << 0 << "known value!" << "";
-    QTest::newRow("constant any case") << "sknown" << 0 << "known value" << "";
-    QTest::newRow("unknown skipped in code") << "Foo + 'x')" << 0 << "x" << ")";
-    QTest::newRow("unknown skipped in resourcestring") << "Foo + 'x';" << 2 << "x" << ";";
-    QTest::newRow("unknown ends a const") << "'a' + Foo + 'x';" << 1 << "a" << "Foo + 'x';";
-    QTest::newRow("plus alone stays") << "'a' +" << 0 << "a" << "+";
-    QTest::newRow("other character ends") << "'a', 'b'" << 0 << "a" << ", 'b'";
-    QTest::newRow("two literals in a row") << "'a' 'b'" << 0 << "ab" << "";
+    const QStringList none;
+    QTest::newRow("literal") << "'abc');" << 0 << "abc" << ");" << none;
+    QTest::newRow("doubled quote") << "'It''s'" << 0 << "It's" << "" << none;
+    QTest::newRow("empty literal") << "'')" << 0 << "" << ")" << none;
+    QTest::newRow("unterminated") << "'open to the end" << 0 << "open to the end" << "" << none;
+    QTest::newRow("codes") << "'a'#13#10'b'" << 0 << "a\r\nb" << "" << none;
+    QTest::newRow("codes with plus") << "'a' + #13 + #10 + 'b';" << 0 << "a\r\nb" << ";" << none;
+    QTest::newRow("hex code") << "#$41#$6a" << 0 << "Aj" << "" << none;
+    QTest::newRow("low 16 bits") << "#65601" << 0 << "A" << "" << none;
+    QTest::newRow("line breaks") << "'a'+CRLF+'b'+sLineBreak+'c'+EOL" << 0 << "a\nb\nc\n" << "" << none;
+    QTest::newRow("LineEnding") << "'a' + LineEnding + 'b' + lineending" << 0 << "a\nb\n" << "" << none;
+    QTest::newRow("end of file") << "'a' + EOF" << 0 << QString("a") + QChar(26) << "" << none;
+    QTest::newRow("hint directive") << "'old' deprecated;" << 2 << "old" << ";" << none;
+    QTest::newRow("constant") << "SKnown + '!'" << 0 << "known value!" << "" << none;
+    QTest::newRow("constant any case") << "sknown" << 0 << "known value" << "" << none;
+    QTest::newRow("constant whose definition lacked a value") << "SPartial + '.so'" << 0 << "lib.so" << ""
+                                                              << QStringList{"LibSuffix"};
+    QTest::newRow("unknown skipped in code") << "Foo + 'x' + Bar_2(y))" << 0 << "x" << "(y))"
+                                             << QStringList{"Foo", "Bar_2"};
+    QTest::newRow("unknown skipped in resourcestring") << "Foo + 'x';" << 2 << "x" << ";" << QStringList{"Foo"};
+    QTest::newRow("unknown ends a const") << "'a' + Foo + 'x';" << 1 << "a" << "Foo + 'x';" << QStringList{"Foo"};
+    QTest::newRow("plus alone stays") << "'a' +" << 0 << "a" << "+" << none;
+    QTest::newRow("other character ends") << "'a', 'b'" << 0 << "a" << ", 'b'" << none;
+    QTest::newRow("two literals in a row") << "'a' 'b'" << 0 << "ab" << "" << none;
 }
 
 void TestXGetText::readStringExpression()
@@ -64,12 +70,17 @@ void TestXGetText::readStringExpression()
     QFETCH(int, mode);
     QFETCH(QString, value);
     QFETCH(QString, rest);
+    QFETCH(QStringList, unknown);
     TConstTable constants;
     constants.insert(QStringLiteral("SKNOWN"), TConst{QStringLiteral("SKnown"), QStringLiteral("known value")});
+    constants.insert(QStringLiteral("SPARTIAL"),
+                     TConst{QStringLiteral("SPartial"), QStringLiteral("lib"), QStringLiteral("LibSuffix")});
     TCodeLine l;
     l.set(line);
-    QCOMPARE(ReadStringExpression(l, constants, mode), value);
+    QStringList reported;
+    QCOMPARE(ReadStringExpression(l, constants, mode, [&](QStringView name) { reported.append(name.toString()); }), value);
     QCOMPARE(l.toString(), rest);
+    QCOMPARE(reported, unknown);
 }
 
 void TestXGetText::characterCodeWithoutDigits()
@@ -146,35 +157,41 @@ void TestXGetText::recordedStrings_data()
 {
     QTest::addColumn<QString>("msgid");
     QTest::addColumn<bool>("recorded");
+    QTest::addColumn<int>("warning");   // the kind reported, -1 for none
 
-    QTest::newRow("text") << "text" << true;
-    QTest::newRow("integer") << "42" << false;
-    QTest::newRow("negative integer") << "-7" << false;
-    QTest::newRow("integer with blanks around") << " 42 " << false;
-    QTest::newRow("leading zero") << "042" << true;
-    QTest::newRow("plus sign") << "+7" << true;
-    QTest::newRow("negative zero") << "-0" << true;
-    QTest::newRow("beyond 32 bits") << "2147483648" << true;
-    QTest::newRow("blank inside") << "4 2" << true;
-    QTest::newRow("blanks only") << "   " << false;
-    QTest::newRow("carriage returns only") << "\r\r" << false;
-    QTest::newRow("non-ASCII refused") << "caf\u00e9" << false;
+    QTest::newRow("text") << "text" << true << -1;
+    QTest::newRow("integer") << "42" << false << -1;
+    QTest::newRow("negative integer") << "-7" << false << -1;
+    QTest::newRow("integer with blanks around") << " 42 " << false << -1;
+    QTest::newRow("leading zero") << "042" << true << -1;
+    QTest::newRow("plus sign") << "+7" << true << -1;
+    QTest::newRow("negative zero") << "-0" << true << -1;
+    QTest::newRow("beyond 32 bits") << "2147483648" << true << -1;
+    QTest::newRow("blank inside") << "4 2" << true << -1;
+    QTest::newRow("blanks only") << "   " << false << -1;
+    QTest::newRow("carriage returns only") << "\r\r" << false << -1;
+    QTest::newRow("context separator refused") << QStringLiteral("a\u0004b") << false << int(wtGenericWarning);
+    QTest::newRow("non-ASCII refused") << "caf\u00e9" << false << int(wtNonAscii);
 }
 
 void TestXGetText::recordedStrings()
 {
     QFETCH(QString, msgid);
     QFETCH(bool, recorded);
+    QFETCH(int, warning);
     TXGetText engine(QStringLiteral("test"));
-    int warnings = 0;
-    engine.OnWarning = [&](TWarningType kind, const QString &, const QString &, const QString &, int) {
-        QCOMPARE(kind, wtNonAscii);
-        ++warnings;
+    QList<int> warnings;
+    QString message;
+    engine.OnWarning = [&](TWarningType kind, const QString &text, const QString &, const QString &, int) {
+        warnings.append(kind);
+        message = text;
     };
     engine.RecordMsgid(QStringLiteral("default"), msgid, QStringLiteral("a b.pas:1"), QStringLiteral("one\r\ntwo"));
     const TXGTDomain *domain = engine.findDomain(QStringLiteral("default"));
     QCOMPARE(domain != nullptr, recorded);
-    QCOMPARE(warnings, msgid.contains(QChar(0xe9)) ? 1 : 0);
+    QCOMPARE(warnings, warning < 0 ? QList<int>() : QList<int>{warning});
+    if (warning == wtGenericWarning)   // the string and where it is
+        QVERIFY2(message.endsWith(QStringLiteral("\"a#4b\" (a b.pas:1)")), qPrintable(message));
     if (recorded) {
         const TPoEntry *entry = domain->find(msgid);
         QVERIFY(entry);

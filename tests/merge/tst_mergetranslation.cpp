@@ -87,15 +87,27 @@ bool everyLineEndsWithCrLf(const QByteArray &text)
     return text.isEmpty() || text.endsWith("\r\n");
 }
 
-// The translations msgmerge gives the msgids of the template, by msgid.
-QHash<QString, QString> translationsOf(const QString &poFile)
+// What a merge gives a live entry, as one text: translation, fuzziness and flags.
+QString outcome(const TPoEntry &e)
+{
+    return e.MsgStr + QStringLiteral(" | ") + (e.Fuzzy ? QStringLiteral("fuzzy ") : QString()) + e.Flags.text();
+}
+
+// The context and msgid of an entry as one text that no other pair gives.
+QString identity(const TPoEntry &e)
+{
+    return (e.HasMsgCtxt() ? QStringLiteral("<%1> ").arg(e.MsgCtxt) : QString()) + e.MsgId;
+}
+
+// The outcomes of a merge's live entries by identity.
+QHash<QString, QString> outcomesOf(const QString &poFile)
 {
     TPoEntryList list;
     list.LoadFromFile(poFile);
     QHash<QString, QString> out;
     for (const TPoEntry *e = list.FindFirst(); e; e = list.FindNext(e))
-        if (!e->MsgId.isEmpty() && !IsObsoleteMsgId(e->MsgId))
-            out.insert(e->MsgId, e->MsgStr);
+        if (!IsHeaderEntry(*e) && !IsObsoleteMsgId(e->MsgId))
+            out.insert(identity(*e), outcome(*e));
     return out;
 }
 
@@ -140,8 +152,9 @@ private slots:
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     }
 
-    // Where the old file holds a template msgid exactly, the result translates it as
-    // msgmerge without fuzzy matching does.
+    // Where the old file holds a template entry exactly (context and msgid), the result
+    // gives it the translation, fuzziness and flags that msgmerge without fuzzy
+    // matching gives it.
     void agreesWithMsgmerge_data() { cases_data(); }
     void agreesWithMsgmerge()
     {
@@ -164,11 +177,14 @@ private slots:
 
         TPoEntryList oldList;
         QCOMPARE(oldList.LoadFromFile(old), 0);
-        const QHash<QString, QString> ours = translationsOf(dir.filePath(QStringLiteral("result.pox")));
-        const QHash<QString, QString> theirs = translationsOf(gnu);
+        QSet<QString> held;
+        for (const TPoEntry *e = oldList.FindFirst(); e; e = oldList.FindNext(e))
+            held.insert(identity(*e));
+        const QHash<QString, QString> ours = outcomesOf(dir.filePath(QStringLiteral("result.pox")));
+        const QHash<QString, QString> theirs = outcomesOf(gnu);
         int compared = 0;
         for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
-            if (!oldList.IsEntry(it.key()))
+            if (!held.contains(it.key()))
                 continue;
             QVERIFY2(theirs.contains(it.key()), qPrintable(it.key()));
             QCOMPARE(it.value(), theirs.value(it.key()));
@@ -182,7 +198,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString old = dir.filePath(QStringLiteral("de.po"));
-        writeFile(old, "msgid \"a\"\nmsgstr \"b\"\n\nmsgctxt \"menu\"\nmsgid \"c\"\n");
+        writeFile(old, "msgid \"a\"\nmsgstr \"b\"\n\nmsgtxt \"menu\"\nmsgid \"c\"\n");
         const QString templ = dir.filePath(QStringLiteral("de.pot"));
         writeFile(templ, "msgid \"a\"\nmsgstr \"\"\n");
         MergeRequest r;
@@ -194,7 +210,7 @@ private slots:
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports[0].line, 4);
         QCOMPARE(reports[0].message(), QStringLiteral("Error in line 4 of file \"%1\"").arg(old));
-        QVERIFY(reports[0].detail.contains(QLatin1String("Illegal line: msgctxt")));
+        QVERIFY(reports[0].detail.contains(QLatin1String("Illegal line: msgtxt")));
         QVERIFY(!QFile::exists(r.resultFile));
     }
 
@@ -206,8 +222,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const QByteArray good = "msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"a\"\nmsgstr \"A\"\n";
         QTest::newRow("illegal template line")
-            << good << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n\nmsgctxt \"x\"\n")
-            << "Exception Exception in line 7:\r\nIllegal line: msgctxt \"x\"";
+            << good << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n\nmsgtxt \"x\"\n")
+            << "Exception Exception in line 7:\r\nIllegal line: msgtxt \"x\"";
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"1\"\n\nmsgid \"a\"\nmsgstr \"2\"\n")
                                          << QByteArray("msgid \"a\"\nmsgstr \"\"\n")
                                          << "This list of translations cannot handle MsgId duplicates. "
@@ -262,35 +278,38 @@ private slots:
         QVERIFY(!QFile::exists(r.resultFile));
     }
 
-    void obsoleteEntryMsgId_data()
+    // The identity is shown as "<context> msgid", "<>" for an empty context, the msgid
+    // alone without one; "-" when the lines hold none.
+    void obsoleteEntryIdentity_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QString>("msgid");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("one line") << QStringList{"#~ msgid \"Open\"", "#~ msgstr \"Öffnen\""} << "Open" << true;
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("one line") << QStringList{"#~ msgid \"Open\"", "#~ msgstr \"Öffnen\""} << "Open";
         QTest::newRow("continuation lines")
             << QStringList{"#~ msgid \"\"", "#~ \"first part, \"", "#~ \"second part\"", "#~ msgstr \"x\""}
-            << "first part, second part" << true;
-        QTest::newRow("escapes") << QStringList{"#~ msgid \"say \\\"hi\\\"\\n\"", "#~ msgstr \"\""} << "say \"hi\"\n"
-                                 << true;
+            << "first part, second part";
+        QTest::newRow("escapes") << QStringList{"#~ msgid \"say \\\"hi\\\"\\n\"", "#~ msgstr \"\""} << "say \"hi\"\n";
         QTest::newRow("plural") << QStringList{"#~ msgid \"%d file\"", "#~ msgid_plural \"%d files\"", "#~ msgstr[0] \"\""}
-                                << QStringLiteral("%d file") + QChar(0) + QStringLiteral("%d files") << true;
-        QTest::newRow("previous msgid first") << QStringList{"#~| msgid \"older\"", "#~ msgid \"newer\"", "#~ msgstr \"\""}
-                                              << "newer" << true;
-        QTest::newRow("header") << QStringList{"#~ msgid \"\"", "#~ msgstr \"Language: de\\n\""} << "" << true;
-        QTest::newRow("with context") << QStringList{"#~ msgctxt \"menu\"", "#~ msgid \"Open\""} << "" << false;
-        QTest::newRow("no msgid") << QStringList{"#~ msgstr \"x\""} << "" << false;
-        QTest::newRow("broken line") << QStringList{"#~ msgid \"a", "#~ msgstr \"\""} << "" << false;
+                                << QStringLiteral("%d file") + QChar(0) + QStringLiteral("%d files");
+        QTest::newRow("previous msgid first")
+            << QStringList{"#~| msgctxt \"old\"", "#~| msgid \"older\"", "#~ msgid \"newer\"", "#~ msgstr \"\""} << "newer";
+        QTest::newRow("header") << QStringList{"#~ msgid \"\"", "#~ msgstr \"Language: de\\n\""} << "";
+        QTest::newRow("with context") << QStringList{"#~ msgctxt \"menu\"", "#~ msgid \"Open\"", "#~ msgstr \"\""}
+                                      << "<menu> Open";
+        QTest::newRow("empty context") << QStringList{"#~ msgctxt \"\"", "#~ msgid \"Open\""} << "<> Open";
+        QTest::newRow("context alone") << QStringList{"#~ msgctxt \"menu\"", "#~ msgstr \"x\""} << "-";
+        QTest::newRow("no msgid") << QStringList{"#~ msgstr \"x\""} << "-";
+        QTest::newRow("broken line") << QStringList{"#~ msgid \"a", "#~ msgstr \"\""} << "-";
     }
-    void obsoleteEntryMsgId()
+    void obsoleteEntryIdentity()
     {
         QFETCH(QStringList, lines);
-        QFETCH(QString, msgid);
-        QFETCH(bool, found);
-        const std::optional<QString> got = ObsoleteEntryMsgId(lines);
-        QCOMPARE(got.has_value(), found);
-        if (found)
-            QCOMPARE(*got, msgid);
+        QFETCH(QString, identity);
+        const std::optional<ObsoleteEntryId> got = ObsoleteEntryIdentity(lines);
+        QString shown = QStringLiteral("-");
+        if (got)
+            shown = (got->MsgCtxt.isNull() ? QString() : QLatin1Char('<') + got->MsgCtxt + QStringLiteral("> ")) + got->MsgId;
+        QCOMPARE(shown, identity);
     }
 
     void utf8Charset_data()

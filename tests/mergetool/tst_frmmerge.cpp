@@ -311,7 +311,7 @@ private slots:
 
     void loadErrorClosesWithTranslationUnchanged()
     {
-        const QByteArray broken = "msgid \"a\"\nmsgstr \"b\"\n\nmsgctxt \"x\"\nmsgid \"c\"\nmsgstr \"\"\n";
+        const QByteArray broken = "msgid \"a\"\nmsgstr \"b\"\n\nmsgtxt \"x\"\nmsgid \"c\"\nmsgstr \"\"\n";
         Fixture f(broken, QStringLiteral("de|x.po"));   // a bar in a path is not a caption
         const auto frm = f.open({QStringLiteral("-noedit")});
         QVERIFY(frm);

@@ -108,7 +108,7 @@ private slots:
                                          << "" << -1
                                          << "This list of translations cannot handle MsgId duplicates. "
                                             "Please remove the duplicate of \"a\".";
-        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"x\"\n") << Template << "" << -1
+        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgtxt \"x\"\n") << Template << "" << -1
                                       << "";
         QTest::newRow("backup name taken by a folder") << OldTranslation << Template << "de.~po/inside" << -1
                                                        << "Cannot create the backup \"%1/de.~po\". Is a directory";

@@ -109,7 +109,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(!IsTranslationIncomplete(dir.filePath(QStringLiteral("missing.po"))));
         const QString broken = writeFile(dir, QStringLiteral("broken.po"),
-                                         QString::fromUtf8(header) + entry("a", "") + QStringLiteral("msgctxt \"x\"\n"));
+                                         QString::fromUtf8(header) + entry("a", "") + QStringLiteral("msgtxt \"x\"\n"));
         QVERIFY(!IsTranslationIncomplete(broken));
         const QString duplicate = writeFile(dir, QStringLiteral("dup.po"), entry("a", "") + entry("a", ""));
         QVERIFY(!IsTranslationIncomplete(duplicate));
@@ -138,7 +138,7 @@ private slots:
         QString body = QString::fromUtf8(header);
         for (int i = 0; i < 10; ++i)
             body += entry(QByteArray("e" + QByteArray::number(i)).constData(), "x");
-        const QString broken = writeFile(dir, QStringLiteral("broken.po"), body + QStringLiteral("msgctxt \"c\"\n"));
+        const QString broken = writeFile(dir, QStringLiteral("broken.po"), body + QStringLiteral("msgtxt \"c\"\n"));
 
         QProcess p;
         p.start(QStringLiteral(LEXKIT_PATH), {QStringLiteral("stats"), complete, partial});
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitCode(), 2);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        // 5 header lines (with the blank) + 10 entries of 3 lines: the msgctxt is line 36.
+        // 5 header lines (with the blank) + 10 entries of 3 lines: the msgtxt is line 36.
         QVERIFY2(err.contains(QStringLiteral("Error in line 36 of po file!")), qPrintable(err));
     }
 };

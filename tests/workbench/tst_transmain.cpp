@@ -8,6 +8,7 @@
 #include "dialogs/FileListDialog.h"
 #include "dialogs/ListSelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
+#include "dialogs/ShellDirDialog.h"
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/TransMain.h"
 
@@ -526,6 +527,62 @@ private slots:
         QCOMPARE(frm->edLangSubDir->text(), QStringLiteral("lang"));
     }
 
+    // The folder chooser names the folder; what it is used for is the window's business.
+    void foldersChosenInTheFolderChooser()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        const QString other = desk.project(QStringLiteral("other"), languagesSection("sv,2 it,1"));
+        const QString empty = desk.path(QStringLiteral("no settings"));
+        QDir().mkpath(empty);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        const auto choose = [](const QString &folder, QStringList *titles) {
+            return [folder, titles](TShellDirDialog *d) {
+                *titles << d->windowTitle();
+                d->cbxSelectedDir->setCurrentText(folder);
+                d->btbOK->click();
+            };
+        };
+        QStringList titles;
+
+        // The language list of another project; a folder without settings is refused and
+        // the chooser opens again.
+        std::unique_ptr<ModalDialogDriver<TShellDirDialog>> again;
+        std::unique_ptr<MessageBoxDriver> refused;
+        ModalDialogDriver<TShellDirDialog> import([&](TShellDirDialog *d) {
+            refused = std::make_unique<MessageBoxDriver>([&](QMessageBox *box) {
+                titles << box->text();
+                again = std::make_unique<ModalDialogDriver<TShellDirDialog>>(choose(other, &titles));
+            });
+            choose(empty, &titles)(d);
+        });
+        frm->bbImport->click();
+        QVERIFY(again && again->handled());
+        QCOMPARE(titles.value(0), QStringLiteral("Select project directory for the import"));
+        QVERIFY2(titles.value(1).startsWith(QStringLiteral("File not found: ")), qPrintable(titles.value(1)));
+        QCOMPARE(describe(*frm), QStringLiteral("[sv:2] it:1"));
+        QCOMPARE(frm->loadedProjectDir(), dir);
+
+        // Another project: the one left keeps the imported list.
+        titles.clear();
+        ModalDialogDriver<TShellDirDialog> project(choose(other, &titles));
+        frm->btProjDir->click();
+        QVERIFY(project.handled());
+        QCOMPARE(titles, QStringList{"Select project source directory"});
+        QCOMPARE(frm->loadedProjectDir(), other + u'/');
+        QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexdesk", "Language1"), QStringLiteral("it,1"));
+
+        // The folder of executables.
+        titles.clear();
+        ModalDialogDriver<TShellDirDialog> target(choose(empty, &titles));
+        frm->btCopyDir->click();
+        QVERIFY(target.handled());
+        QCOMPARE(titles, QStringList{"Select program directory of project"});
+        QCOMPARE(frm->edTargetDir->text(), empty + u'/');
+    }
+
     void directoryHistoryMenu()
     {
         const Desk desk;
@@ -585,8 +642,21 @@ private slots:
         // A new list is saved with the project at once.
         QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexmintkit", "files"), frm->cbFiles->currentText());
 
-        // The presets put their masks into the mask field.
+        // Excluded folders are added one after the other, relative to the project.
         frm->rbMask->click();
+        for (const char *sub : {"gen", "doc/old"}) {
+            QDir().mkpath(dir + u'/' + QLatin1String(sub));
+            ModalDialogDriver<QFileDialog> pick([&](QFileDialog *d) {
+                // Typed into the name field, as a user would.
+                d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir + u'/' + QLatin1String(sub));
+                QMetaObject::invokeMethod(d, "accept");
+            });
+            frm->bbExclude->click();
+            QVERIFY(pick.handled());
+        }
+        QCOMPARE(frm->ExcludeDirs->text(), QStringLiteral("gen,doc/old"));
+
+        // The presets put their masks into the mask field.
         frm->btDefMask->click();
         TListSelectDialog *presets = frm->maskPresetList();
         QVERIFY(presets && presets->isVisible());

@@ -1,0 +1,10 @@
+unit Texts;
+
+interface
+
+implementation
+
+begin
+  Show(_('One' + LineEnding + 'two'));
+  Show(_('Control' + #4 + 'character'));
+end.
