@@ -3,6 +3,7 @@
 #include "frame/ScaledPixels.h"
 
 #include "MessageBoxDriver.h"
+#include "GuiTestMain.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMessageDialogs)
+LEXMINT_GUI_TEST_MAIN(TestMessageDialogs)
 #include "tst_messagedialogs.moc"

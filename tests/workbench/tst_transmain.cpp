@@ -16,6 +16,7 @@
 #include "ModalDialogDriver.h"
 #include "PermissionChecks.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -96,7 +97,7 @@ public:
         p.IniName = ini();
         p.programFolder = QStringLiteral(LEXMINT_BIN_DIR "/");
         p.uiLanguage = QStringLiteral("en");
-        p.helpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help");
+        p.helpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help/en");
         return p;
     }
 
@@ -863,5 +864,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransMain)
+LEXMINT_GUI_TEST_MAIN(TestTransMain)
 #include "tst_transmain.moc"

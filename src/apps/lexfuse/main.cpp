@@ -1,5 +1,6 @@
 // Lexfuse: merges one translation with a new template.
 
+#include "frame/DesktopApp.h"
 #include "frame/MessageDialogs.h"
 #include "frame/StartupProbe.h"
 #include "mergetool/MergeMain.h"
@@ -9,7 +10,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lexfuse"));
+    lexmint::SetUpDesktopApplication(QStringLiteral("lexfuse"));
     const auto frmMerge = lexmint::StartMergeTool(QCoreApplication::arguments().mid(1));
     // After the start-up, so that the message is in the user's language; the window has
     // only read its settings so far.
