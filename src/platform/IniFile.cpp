@@ -303,6 +303,11 @@ int IniFile::firstUndecodedLine() const
     return d->undecodedLine;
 }
 
+void IniFile::setEncoding(Encoding encoding)
+{
+    d->encoding = encoding;
+}
+
 void IniFile::save() const
 {
     const QString &name = d->fileName;

@@ -1,0 +1,15 @@
+// Lexpair: takes translations over from a second PO file into the one being edited.
+
+#include "compare/PoCompMain.h"
+#include "frame/DesktopApp.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    lexmint::SetUpDesktopApplication(QStringLiteral("lexpair"));
+    const auto frmMain = lexmint::StartCompareTool(QCoreApplication::arguments().mid(1));
+    frmMain->show();
+    return app.exec();
+}
