@@ -2,6 +2,7 @@
 
 #include "compare/PoCompMain.h"
 #include "frame/DesktopApp.h"
+#include "frame/StartupProbe.h"
 
 #include <QApplication>
 
@@ -11,5 +12,6 @@ int main(int argc, char *argv[])
     lexmint::SetUpDesktopApplication(QStringLiteral("lexpair"));
     const auto frmMain = lexmint::StartCompareTool(QCoreApplication::arguments().mid(1));
     frmMain->show();
+    lexmint::ReportStartupWhenReady(frmMain.get());
     return app.exec();
 }
