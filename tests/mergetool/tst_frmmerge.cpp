@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(shownAt, expectedAt);
         QVERIFY(!frm->isVisible());
         QVERIFY(readFile(f.translation).contains("msgid \"New\""));
-        QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("de.~po"))), backup);
-        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("de.pox"))));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 backup ? QStringList({"de.po", "de.~po", "default.pot"}) : QStringList({"de.po", "default.pot"}));
         QVERIFY(!MergeSettingsFileExists(f.translation));
     }
 
@@ -346,7 +346,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing template") << "missing.pot" << "de.po" << "The specified template file does not exist.";
         QTest::newRow("template cannot be copied to a new translation")
-            << "default.pot" << "no/such/folder/de.po" << "Error creating \"%1/no/such/folder/de.po\"";
+            << "default.pot" << "no/such/folder/de.po" << "Error creating \"%1/no/such/folder/de.po\": No such file or directory";
     }
     void failuresKeepTheWindowOpen()
     {
