@@ -17,6 +17,6 @@ int main(int argc, char *argv[])
     if (!lexmint::CheckArgumentsAreUtf8(argc, argv))
         return 2;
     frmMain->show();
-    lexmint::ReportStartupWhenReady(frmMain.get());
+    lexmint::ReportStartupWhenReady(frmMain.get(), [&] { return frmMain->isPrepared(); });
     return app.exec();
 }
