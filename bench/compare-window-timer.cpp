@@ -7,7 +7,6 @@
 // Run with QT_QPA_PLATFORM=offscreen for figures without a display server.
 
 #include "compare/PoCompMain.h"
-#include "platform/HeapTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,8 +20,8 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    if (qEnvironmentVariableIsSet("TUNE"))
-        lexmint::PreferLargePageHeap(std::size_t(64) << 20);
+    // As Lexpair's own start does.
+    lexmint::PrepareCompareToolHeap();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3) {

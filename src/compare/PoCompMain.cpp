@@ -16,6 +16,7 @@
 #include "frame/VersionInfo.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/HeapTuning.h"
 #include "platform/Paths.h"
 #include "platform/ShellOpen.h"
 #include "platform/Text.h"
@@ -1156,6 +1157,12 @@ void TfrmMain::bbLastClick()
 void TfrmMain::bbFirstClick()
 {
     moveInList(TCompareModel::Move::First);
+}
+
+void PrepareCompareToolHeap()
+{
+    PreferLargePageHeap(std::size_t(64) << 20);
+    KeepThreadsOnMainHeap();
 }
 
 std::unique_ptr<TfrmMain> StartCompareTool(const QStringList &arguments)

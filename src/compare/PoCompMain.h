@@ -171,6 +171,12 @@ private:
     bool m_preloaded = false;          // and that load succeeded
 };
 
+// Lexpair's heap, set before the application object starts any thread: the window reads
+// its two files on a second thread while it builds its controls, and that thread fills
+// the main heap prepared for a large catalogue (see HeapTuning.h); the heap it keeps
+// after a load is used again by the next one.
+void PrepareCompareToolHeap();
+
 // Lexpair's start: the settings folder and configuration file, the resource-string
 // domains and the user-interface language ("-lang:de", cut to two letters), then the
 // window, whose texts are therefore looked up in that language. arguments: the command

@@ -9,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    lexmint::PrepareCompareToolHeap();
     QApplication app(argc, argv);
     lexmint::SetUpDesktopApplication(QStringLiteral("lexpair"));
     const auto frmMain = lexmint::StartCompareTool(QCoreApplication::arguments().mid(1));
