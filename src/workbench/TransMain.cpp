@@ -1537,6 +1537,19 @@ void TfrmTransMain::updateEnables()
     gbCopy->setEnabled(idle);
     pcOptions->setEnabled(idle);
 
+    // The button that starts a template creation stops a running one.
+    const bool extracting = m_step == WorkbenchStep::CreatingTemplate;
+    setCaption(btExtract, extracting ? _("Cancel template creation") : _("Create template from project sources"));
+    btExtract->setIcon(style()->standardIcon(extracting ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogNewFolder));
+    if (idle)
+        unsetCursor();
+    else
+        setCursor(Qt::BusyCursor);
+    if (extracting)
+        btExtract->setCursor(Qt::ArrowCursor);
+    else
+        btExtract->unsetCursor();
+
     btPoEdit->setEnabled(idle && one);
     bbUp->setEnabled(one);
     bbDown->setEnabled(one);
@@ -1550,6 +1563,8 @@ void TfrmTransMain::updateEnables()
     btExtract->setEnabled(idle || m_step == WorkbenchStep::CreatingTemplate);
     btAssemble->setEnabled(idle && rbSingle->isChecked());
     EndeBtn->setEnabled(idle);
+    // Its message box would hold the running step until it is closed.
+    btnInfo->setEnabled(idle);
 
     ExcludeDirs->setEnabled(cbRecurse->isChecked());
     OutputName->setEnabled(rbOther->isChecked());
