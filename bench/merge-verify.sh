@@ -1,6 +1,8 @@
 #!/bin/sh
 # Checks "lexkit merge" on real catalogues against GNU gettext:
-#   - every result passes "msgfmt --check-format" (as the GNU result does);
+#   - every result passes "msgfmt --check-format" (as the GNU result does), and when
+#     translations break their format strings it finds the same errors in lexkit's
+#     result as in msgmerge's;
 #   - every template entry that the old translation holds exactly (context and msgid)
 #     gets the translation, fuzziness and flags that "msgmerge --no-fuzzy-matching"
 #     gives it.
@@ -116,6 +118,37 @@ try:
             else:
                 print(f"ok   {label}: msgfmt --check-format; {compared} entries ({contexts} with a context)"
                       " with msgmerge's translation, fuzziness and flags")
+
+    # A translation that breaks its format string is found in lexkit's result as in
+    # msgmerge's: the first "%s" of every tenth c-format translation of the large pair's
+    # old file becomes "%d".
+    old = os.path.join(corpus, "large/gcc-11.de.po")
+    pot = os.path.join(corpus, "large/gcc-12.pot")
+    broken = os.path.join(tmp, "broken.po")
+    blocks = open(old, encoding="utf-8").read().split("\n\n")
+    spoiled = 0
+    for i, block in enumerate(blocks):
+        if "#, c-format" in block and '%s' in block.split("msgstr", 1)[-1] and i % 10 == 0:
+            head, tail = block.split("msgstr", 1)
+            blocks[i] = head + "msgstr" + tail.replace("%s", "%d", 1)
+            spoiled += 1
+    open(broken, "w", encoding="utf-8").write("\n\n".join(blocks))
+    gnu = os.path.join(tmp, "gnu.po")
+    subprocess.run(["msgmerge", "--quiet", "--no-fuzzy-matching", broken, pot, "-o", gnu], check=True)
+    target = os.path.join(tmp, "de.po")
+    shutil.copyfile(broken, target)
+    subprocess.run([lexkit, "merge", target, pot, "--no-backup"], check=True, stdout=subprocess.DEVNULL)
+    def format_errors(po):
+        err = subprocess.run(["msgfmt", "--check-format", "-o", os.devnull, po], capture_output=True, text=True).stderr
+        return sorted(line.split(":", 2)[2] for line in err.splitlines() if line.startswith(po) and line.count(":") >= 2)
+    ours, theirs = format_errors(target), format_errors(gnu)
+    if ours == theirs and ours:
+        print(f"ok   large, {spoiled} format strings spoiled: msgfmt --check-format finds the same"
+              f" {len(ours)} errors in both results")
+    else:
+        failures += 1
+        print(f"FAIL large, {spoiled} format strings spoiled: msgfmt finds {len(ours)} errors in lexkit's result,"
+              f" {len(theirs)} in msgmerge's")
 finally:
     shutil.rmtree(tmp, ignore_errors=True)
 sys.exit(1 if failures else 0)

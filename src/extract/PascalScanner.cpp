@@ -196,6 +196,8 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             const QString name = asciiUpper(t.left(i));
             if (const auto it = constants.constFind(name); it != constants.constEnd()) {
                 result += it->value;
+                if (unknown && !it->missing.isEmpty())
+                    unknown(it->missing);
             } else if (name == u"CRLF" || name == u"SLINEBREAK" || name == u"EOL" || name == u"LINEENDING") {
                 // LineEnding is the line break constant of Free Pascal and Lazarus code.
                 result += QChar(u'\n');
@@ -299,7 +301,15 @@ private:
     bool expectComma();
     void record(const QString &domain, const QString &msgid);
     void warn(TWarningType kind, const QString &message) { x.ReportWarning(kind, message); }
+    // A constant that is not recorded keeps the name its value lacks, for the warning
+    // where it is used; a value that is recorded is reported at once.
+    QString m_missing;
     const std::function<void(QStringView)> m_unknownIdentifier = [this](QStringView name) {
+        if (m_mode == 1 && m_definedDomain.isEmpty()) {
+            if (m_missing.isEmpty())
+                m_missing = name.toString();
+            return;
+        }
         warn(wtGenericWarning,
              fmt(_("\"%s\" cannot be evaluated here (a constant of another unit, a variable or a function "
                    "call): the text recorded lacks its value"),
@@ -505,6 +515,7 @@ void TXGetText::PascalScanner::handleDefinitions()
                 m_constName.clear();
         }
         m_line.skip(quote);
+        m_missing.clear();
         const QString value = replaceNuls(ReadContinuedString());
 
         if (m_mode == 2) {
@@ -516,10 +527,12 @@ void TXGetText::PascalScanner::handleDefinitions()
         if (!m_constName.isEmpty()) {
             const QString key = asciiUpper(m_constName);
             auto it = m_constants.find(key);
-            if (it == m_constants.end())
-                m_constants.insert(key, TConst{m_constName, value});
-            else
+            if (it == m_constants.end()) {
+                m_constants.insert(key, TConst{m_constName, value, m_missing});
+            } else {
                 it->value = value;
+                it->missing = m_missing;
+            }
             if (!m_definedDomain.isEmpty()) {
                 appendLine(m_pendingComment, ProgrammersName + m_constName);
                 record(m_definedDomain, value);

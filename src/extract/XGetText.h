@@ -81,10 +81,12 @@ private:
     QHash<QString, Item *> m_msgid;
 };
 
-// A named constant of the Pascal scanner: its name as defined and its value.
+// A named constant of the Pascal scanner: its name as defined and its value; missing
+// names the first identifier whose value the definition could not take in.
 struct TConst {
     QString name;
     QString value;
+    QString missing;
 };
 // Constants by upper-cased name.
 using TConstTable = QHash<QString, TConst>;
@@ -117,7 +119,8 @@ private:
 // "+") from the front of line and returns their concatenation; line keeps the rest.
 // mode: 0 code, 1 const section, 2 resourcestring section (an unknown identifier ends
 // the expression in mode 1 and is skipped otherwise; unknown, when given, is told its
-// name as written). Throws EConvertError for a "#" without digits.
+// name as written, and so is the identifier a constant's value lacks where that
+// constant is used). Throws EConvertError for a "#" without digits.
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
                              const std::function<void(QStringView)> &unknown = {});
 

@@ -50,6 +50,8 @@ void TestXGetText::readStringExpression_data()
     QTest::newRow("hint directive") << "'old' deprecated;" << 2 << "old" << ";" << none;
     QTest::newRow("constant") << "SKnown + '!'" << 0 << "known value!" << "" << none;
     QTest::newRow("constant any case") << "sknown" << 0 << "known value" << "" << none;
+    QTest::newRow("constant whose definition lacked a value") << "SPartial + '.so'" << 0 << "lib.so" << ""
+                                                              << QStringList{"LibSuffix"};
     QTest::newRow("unknown skipped in code") << "Foo + 'x' + Bar_2(y))" << 0 << "x" << "(y))"
                                              << QStringList{"Foo", "Bar_2"};
     QTest::newRow("unknown skipped in resourcestring") << "Foo + 'x';" << 2 << "x" << ";" << QStringList{"Foo"};
@@ -68,6 +70,8 @@ void TestXGetText::readStringExpression()
     QFETCH(QStringList, unknown);
     TConstTable constants;
     constants.insert(QStringLiteral("SKNOWN"), TConst{QStringLiteral("SKnown"), QStringLiteral("known value")});
+    constants.insert(QStringLiteral("SPARTIAL"),
+                     TConst{QStringLiteral("SPartial"), QStringLiteral("lib"), QStringLiteral("LibSuffix")});
     TCodeLine l;
     l.set(line);
     QStringList reported;
