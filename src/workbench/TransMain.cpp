@@ -1452,7 +1452,7 @@ void TfrmTransMain::btCopyClick()
         btCopyDirClick();
     const RunningStep step(*this, WorkbenchStep::Copying);
     CompileRunOptions options;
-    options.targetDir = expandFileName(normalizeDelimiters(edTargetDir->text()), projectDir());
+    options.targetDir = programFolder();
     options.toolOutput = [this](int, const QStringList &lines) { ErrorOutput = lines; };
     options.saveSettings = [this] { writeLoadedProject(); };
     CompileAction action(projectDir(), currentSettings(), m_languages, *m_reporter, options);
@@ -1465,7 +1465,15 @@ void TfrmTransMain::btAssembleClick()
         return;
     const RunningStep step(*this, WorkbenchStep::Embedding);
     WindowEmbedChooser chooser(this, TopRightPos(btAssemble, 0, -100));
-    runEmbedAction(expandFileName(normalizeDelimiters(edTargetDir->text()), projectDir()), chooser, *m_reporter);
+    runEmbedAction(programFolder(), chooser, *m_reporter);
+}
+
+// A relative folder lies in the project. No folder (the chooser cancelled) stays none:
+// made absolute it would name the project itself, which nobody chose.
+QString TfrmTransMain::programFolder() const
+{
+    const QString text = edTargetDir->text();
+    return trimmed(text).isEmpty() ? QString() : expandFileName(normalizeDelimiters(text), projectDir());
 }
 
 // ---- Small commands ----

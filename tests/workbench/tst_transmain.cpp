@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -979,11 +980,15 @@ private slots:
         const FakeDesktop desktop;
         const QString release = desktop.path(QStringLiteral("release"));
         const QString calls = desktop.path(QStringLiteral("calls"));
-        // A PO editor that stays open until the test lets it go.
+        const QString gone = desktop.path(QStringLiteral("gone"));
+        // A PO editor that stays open until the test lets it go (or 20 s have passed), the
+        // window's close notwithstanding.
         const QString editor = desktop.writeScript(
             QStringLiteral("po-editor.sh"),
-            QStringLiteral("printf 'open %s\\n' \"$1\" >> '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\n")
-                .arg(calls, release));
+            QStringLiteral("printf 'open %s\\n' \"$1\" >> '%1'\n"
+                           "n=0; while [ ! -e '%2' ] && [ $n -lt 400 ]; do sleep 0.05; n=$((n + 1)); done\n"
+                           "printf 'gone\\n' > '%3'\n")
+                .arg(calls, release, gone));
         desktop.installApplication(QStringLiteral("po-editor.desktop"), editor + QStringLiteral(" %f"),
                                    {QStringLiteral("text/x-gettext-translation"), QStringLiteral("text/plain")});
         const Desk desk;
@@ -1014,6 +1019,8 @@ private slots:
         QVERIFY2(!log.contains(QStringLiteral("Merging with French template")), qPrintable(log.join(u'\n')));
         QCOMPARE(log.constLast(), QStringLiteral("Canceled by user"));
         frm.reset();
+        // The editor outlives the window; the test's folders wait for it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gone), 5000);
     }
 
     // The whole cycle on a new project, through the window's controls only: templates from
@@ -1120,6 +1127,94 @@ private slots:
         };
         QCOMPARE(say(QStringLiteral("de")), QStringLiteral("Der Katalog reist im Programm mit"));
         QCOMPARE(say(QStringLiteral("fr")), QStringLiteral("The catalogue travels inside the program"));
+    }
+
+    void copyingMoFiles_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("folders");   // below the project's "bin"; made beforehand in the multi mode
+        QTest::addColumn<QStringList>("copies");    // below the same
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one folder, one language")
+            << false << QList<int>{1} << QStringList() << QStringList{"locale/fr/LC_MESSAGES/default.mo"}
+            << "1 file processed (1 copy - No error)";
+        QTest::newRow("one folder, two languages")
+            << false << QList<int>{0, 1} << QStringList()
+            << QStringList{"locale/de/LC_MESSAGES/default.mo", "locale/fr/LC_MESSAGES/default.mo"}
+            << "2 files processed (2 copies - No error)";
+        // Every program folder of the tree that has the language's folder gets a copy;
+        // none is made.
+        QTest::newRow("every matching folder")
+            << true << QList<int>{0, 1}
+            << QStringList{"app/locale/de/LC_MESSAGES", "tools/x/locale/de/LC_MESSAGES", "tools/x/locale/it/LC_MESSAGES"}
+            << QStringList{"app/locale/de/LC_MESSAGES/default.mo", "tools/x/locale/de/LC_MESSAGES/default.mo"}
+            << "2 files processed (2 copies - No error)";
+    }
+    void copyingMoFiles()
+    {
+        QFETCH(bool, multi);
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, summary);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,0", "CopyPath=bin\r\n"));
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Complete);
+        writeFile(dir + QStringLiteral("/languages/fr/default.po"), Incomplete);
+        const QString bin = dir + QStringLiteral("/bin/");
+        QVERIFY(QDir().mkpath(bin));
+        for (const QString &folder : folders)
+            QVERIFY(QDir().mkpath(bin + folder));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        (multi ? frm->rbMulti : frm->rbSingle)->click();
+        selectRows(frm->lbLang, rows);
+        frm->btCopy->click();
+        QCOMPARE(frm->laProgress->text(), summary);
+        QStringList found;
+        QDirIterator it(bin, {QStringLiteral("*.mo")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(bin.size());
+        found.sort();
+        QCOMPARE(found, copies);
+        // Compiled beside each translation first.
+        for (const int row : rows)
+            QVERIFY(QFileInfo::exists(dir + QStringLiteral("/languages/%1/default.mo").arg(row == 0 ? "de" : "fr")));
+        QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexdesk", "MultiCopy"), multi ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // With the folder of executables emptied (and the chooser cancelled) neither action
+    // works on the project folder in its place.
+    void noFolderOfExecutables_data()
+    {
+        QTest::addColumn<bool>("embed");
+        QTest::newRow("copy") << false;
+        QTest::newRow("embed") << true;
+    }
+    void noFolderOfExecutables()
+    {
+        QFETCH(bool, embed);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Complete);
+        writeFile(dir + QStringLiteral("/languages/de/default.mo"), "compiled");
+        writeFile(dir + QStringLiteral("/prog.exe"), "MZ");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->edTargetDir->clear();
+        selectRows(frm->lbLang, {0});
+        ModalDialogDriver<TShellDirDialog> chooser([](TShellDirDialog *d) { d->btbCancel->click(); });
+        MessageBoxDriver error([](QMessageBox *) {});
+        (embed ? frm->btAssemble : frm->btCopy)->click();
+        QCOMPARE(chooser.handled(), !embed);
+        QVERIFY(error.handled());
+        QCOMPARE(error.text(), QStringLiteral("Folder for executables not found: "));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/locale")));
+        QCOMPARE(readFile(dir + QStringLiteral("/prog.exe")), "MZ");
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
     }
 
     void mergeRunsThroughTheWindow()
