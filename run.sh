@@ -38,7 +38,7 @@ headless_cycle() {
 }
 
 if [ -n "${DISPLAY-}${WAYLAND_DISPLAY-}" ]; then
-    BUILD_TARGETS="lexdesk lexmint_translations" scripts/build.sh
+    BUILD_TARGETS="lexdesk lexmint_translations lexmint_manual" scripts/build.sh
     fresh_copy
     # Lexdesk starts in the project it was last used on; a settings folder of its own
     # makes that the fresh copy and leaves the user's own Lexdesk settings alone.

@@ -51,9 +51,25 @@ timing = Runs()
 # Both report differences through their exit status.
 lex = lambda name: timing.run(name, [lexkit, "compare", edited, comp, "--list"], ok=(0, 1))
 cmp = lambda name: timing.run(name, ["msgcmp", "--no-fuzzy-matching", comp, edited], ok=(0, 1))
+
+# The window: a process of its own per round that opens the pair and steps through the
+# differences; it prints "open MS" and one "step MS" line per step.
+window = os.access(timer, os.X_OK)
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+opens, steps = [], []
+def win():
+    out = subprocess.run([timer, edited, comp], check=True, capture_output=True, text=True, env=env).stdout
+    for line in out.splitlines():
+        kind, ms = line.split()
+        (opens if kind == "open" else steps).append(float(ms) / 1000)
+
 lex("warm"); cmp("warm")   # file cache, shared libraries
+if window:
+    win(); opens.clear(); steps.clear()
 for _ in range(runs):
     lex("lexkit"); cmp("msgcmp")
+    if window:
+        win()
 
 l, m = timing.stats("lexkit"), timing.stats("msgcmp")
 print(f"pair: {edited} ({os.path.getsize(edited)} bytes), {comp} ({os.path.getsize(comp)} bytes)")
@@ -65,24 +81,15 @@ print(row.format("msgcmp", f"{m[0]:.4f}", f"{m[1]:.4f}", f"{m[2]:.4f}", m[3]))
 print(f"speed-up: {m[0] / l[0]:.1f}x median wall ({m[1] / l[1]:.1f}x best), {m[2] / l[2]:.1f}x CPU")
 print(f"peak memory lexkit / msgcmp: {l[3] / m[3]:.2f}")
 
-if not os.access(timer, os.X_OK):
-    print(f"(no window timer at {timer}: window figures left out)")
+if not window:
+    print(f"(no window timer at {timer}: build it with cmake --build build --target compare-window-timer)")
     raise SystemExit(0)
-
-# The window: each run is a process of its own that opens the pair and steps through
-# the differences; it prints "open MS" and one "step MS" line per step.
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-opens, steps = [], []
-for _ in range(runs):
-    out = subprocess.run([timer, edited, comp], check=True, capture_output=True, text=True, env=env).stdout
-    for line in out.splitlines():
-        kind, ms = line.split()
-        (opens if kind == "open" else steps).append(float(ms) / 1000)
 open_median = statistics.median(opens)
 print(f"window open to first difference: median {open_median:.4f} s, best {min(opens):.4f} s "
-      f"({open_median / l[0]:.2f}x lexkit compare --list's median)")
+      f"({open_median / l[0]:.2f}x lexkit compare --list's median, {min(opens) / l[1]:.2f}x its best)")
 if steps:
     steps.sort()
     print(f"window step to next difference drawn: median {statistics.median(steps) * 1000:.2f} ms, "
-          f"slowest {steps[-1] * 1000:.2f} ms over {len(steps)} steps")
+          f"90th percentile {steps[len(steps) * 9 // 10] * 1000:.2f} ms, slowest {steps[-1] * 1000:.2f} ms "
+          f"over {len(steps)} steps")
 PY

@@ -4,11 +4,11 @@
 # and the catalogues are copied block-wise, so the memory should not grow with the
 # size of the executable.
 #
-# Usage: bench/embed-large.sh [SIZE_MB]   (default 300; needs a build in ./build)
+# Usage: bench/embed-large.sh [SIZE_MB]   (default 300; LEXKIT names the lexkit, default build/bin/lexkit)
 set -eu
 cd "$(dirname "$0")/.."
 size_mb=${1:-300}
-lexkit=build/bin/lexkit
+lexkit=${LEXKIT:-build/bin/lexkit}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

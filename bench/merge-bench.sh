@@ -11,6 +11,9 @@
 #               and $CORPUS/large/gcc-12.pot, CORPUS default /tmp/po-corpus (build the
 #               corpus with ../shared/bench/make-corpus.sh /tmp/po-corpus)
 # LEXKIT        the lexkit binary, default build/bin/lexkit
+# BASE_LEXKIT   another lexkit (e.g. one built from an older commit), run with the same
+#               options in the same alternation; its rows and the ratios of the two
+#               lexkits are printed too
 #
 # Pairs compared:
 #   lexkit merge (no options)          vs  msgmerge --no-fuzzy-matching
@@ -36,6 +39,7 @@ export FUZZY_RUNS="${2:-3}"
 
 [ -f "$OLD" ] && [ -f "$POT" ] || { echo "no catalogues at $OLD / $POT (build the corpus first)" >&2; exit 1; }
 [ -x "$LEXKIT" ] || { echo "no lexkit at $LEXKIT (build first)" >&2; exit 1; }
+[ -z "${BASE_LEXKIT:-}" ] || [ -x "$BASE_LEXKIT" ] || { echo "no lexkit at $BASE_LEXKIT" >&2; exit 1; }
 command -v msgmerge >/dev/null || { echo "GNU msgmerge is not installed" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is needed to take the times" >&2; exit 1; }
 
@@ -46,14 +50,17 @@ from proctime import Runs
 
 old, pot, lexkit = os.environ["OLD"], os.environ["POT"], os.environ["LEXKIT"]
 runs, fuzzy_runs = int(os.environ["RUNS"]), int(os.environ["FUZZY_RUNS"])
+base = os.environ.get("BASE_LEXKIT", "")
 tmp = tempfile.mkdtemp()
 timing = Runs()
 run = timing.run
 
 def lex(name, *options):
     target = os.path.join(tmp, "de.po")
-    shutil.copyfile(old, target)
-    run(name, [lexkit, "merge", target, pot, "--no-backup", *options])
+    for label, binary in ((name, lexkit), ("base " + name, base)):
+        if binary:
+            shutil.copyfile(old, target)
+            run(label, [binary, "merge", target, pot, "--no-backup", *options])
 
 def gnu(name, fuzzy=False):
     out = os.path.join(tmp, "gnu.po")
@@ -89,4 +96,16 @@ compare("plain", "(no options)", "gnu", "--no-fuzzy-matching")
 compare("obsolete", "--obsolete", "gnu", "--no-fuzzy-matching")
 if fuzzy_runs:
     compare("similar", "--similar --obsolete", "gnufuzzy", "(fuzzy, OMP_NUM_THREADS=1)")
+
+if base:
+    print(f"base lexkit: {base}")
+    for name, label, gnu_name in (("plain", "(no options)", "gnu"), ("obsolete", "--obsolete", "gnu"),
+                                  ("similar", "--similar --obsolete", "gnufuzzy")):
+        if name == "similar" and not fuzzy_runs:
+            continue
+        l, b, g = timing.stats(name), timing.stats("base " + name), timing.stats(gnu_name)
+        print(fmt.format("base merge " + label, f"{b[0]:.3f}", f"{b[1]:.3f}", f"{b[2]:.3f}", b[3]))
+        print(f"  base speed-up against msgmerge: {g[0] / b[0]:.1f}x median wall, {g[2] / b[2]:.1f}x CPU;"
+              f" lexkit / base: {l[0] / b[0]:.2f} median wall, {l[1] / b[1]:.2f} best wall,"
+              f" {l[2] / b[2]:.2f} CPU, {l[3] / b[3]:.2f} peak memory")
 EOF

@@ -25,7 +25,7 @@ bin=${BIN:-build/bin}
 
 [ -d "$fpcsrc" ] || { echo "no Free Pascal sources at $fpcsrc (install fpc-source-3.2.2)" >&2; exit 1; }
 for p in lexkit lexdesk-extract-bench; do
-    [ -x "$bin/$p" ] || { echo "no $p in $bin (build it first)" >&2; exit 1; }
+    [ -x "$bin/$p" ] || { echo "no $p in $bin (cmake --build build --target lexkit lexdesk-extract-bench)" >&2; exit 1; }
 done
 
 tmp=$(mktemp -d)

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/VisitedFolders.h"
 #include "uitranslate/PatchCode.h"
@@ -44,17 +45,6 @@ qint64 nextMultipleAbove(qint64 pos, qint64 alignment)
                           {file ? file->fileName() : QString(), device.errorString()}));
 }
 
-[[noreturn]] void writeFailed(const QFile &file)
-{
-    throw EInOutError(fmt(_("Error writing file \"%s\": %s"), {file.fileName(), file.errorString()}));
-}
-
-void writeAll(QFile &file, QByteArrayView bytes)
-{
-    if (file.write(bytes.data(), bytes.size()) != bytes.size())
-        writeFailed(file);
-}
-
 // Exactly `length` bytes at `pos`, or fewer when the file ends before.
 QByteArray readAt(QFile &file, qint64 pos, qint64 length)
 {
@@ -68,8 +58,9 @@ QByteArray readAt(QFile &file, qint64 pos, qint64 length)
     return bytes;
 }
 
-// Copies exactly `length` bytes of source to the current position of target.
-void copyContents(QFile &source, qint64 length, QFile &target)
+// Hands exactly `length` bytes of source to put, block by block.
+template <typename Put>
+void copyContents(QFile &source, qint64 length, const Put &put)
 {
     QByteArray buffer(std::min(length, CopyBlockSize), Qt::Uninitialized);
     qint64 left = length;
@@ -80,7 +71,7 @@ void copyContents(QFile &source, qint64 length, QFile &target)
         if (n == 0)
             throw EInOutError(fmt(_("Error reading file \"%s\": %s"),
                                   {source.fileName(), _("the file became shorter while it was read")}));
-        writeAll(target, QByteArrayView(buffer.constData(), n));
+        put(QByteArrayView(buffer.constData(), n));
         left -= n;
     }
 }
@@ -199,10 +190,8 @@ void TAssembleEngine::Execute()
         PrepareFileList();
     sortFileList();
 
-    // Written in place: never truncated or created by opening. Unbuffered, so that a
-    // failed write is known at once and can be undone.
     QFile exe(exefilename);
-    if (!exe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+    if (!exe.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"), {exefilename, exe.errorString()}));
 
     if (patchcode.isEmpty())
@@ -223,56 +212,69 @@ void TAssembleEngine::Execute()
         throw Exception(fmt(withCrLf(_("Patch code \"%s\" was not found in .exe file.\nAre you sure the .exe file has been compiled with the correct libraries?")),
                             {QString::fromLatin1(patchcode)}));
 
-    std::vector<qint64> patched;
-    try {
-        if (!exe.seek(originalSize))
-            writeFailed(exe);
-        qint64 end = originalSize;
-        for (TFileListItem &item : filelist) {
-            QFile source(basedirectory + item.name);
-            if (!source.open(QIODevice::ReadOnly))
-                throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"), {source.fileName(), source.errorString()}));
-            item.info.offset = end;
-            item.info.size = source.size();
-            copyContents(source, item.info.size, exe);
-            end += item.info.size;
-        }
+    // Where everything goes is known before the first byte is written, so the new
+    // executable is written front to back, its patch places filled in on the way.
+    qint64 end = originalSize;
+    for (TFileListItem &item : filelist) {
+        item.info.offset = end;
+        item.info.size = QFileInfo(basedirectory + item.name).size();
+        end += item.info.size;
+    }
+    const qint64 tableOffset = (end + TableAlignment - 1) / TableAlignment * TableAlignment;
+    QByteArray offsetBytes;
+    appendLittleEndian64(offsetBytes, tableOffset);
 
-        const qint64 tableOffset = (end + TableAlignment - 1) / TableAlignment * TableAlignment;
-        QByteArray table(tableOffset - end, '\0');
-        qint64 entry = tableOffset;
-        for (const TFileListItem &item : filelist) {
-            const qint64 next = nextMultipleAbove(entry + EntryHeaderSize + item.info.filename.size(), TableAlignment);
-            appendLittleEndian64(table, next);
-            appendLittleEndian64(table, item.info.offset);
-            appendLittleEndian64(table, item.info.size);
-            table.append(item.info.filename);
-            table.append(QByteArray(next - entry - EntryHeaderSize - item.info.filename.size(), ' '));
-            entry = next;
-        }
-        table.append(QByteArray(8, '\0'));
-        writeAll(exe, table);
+    // The changed executable is a new file that takes the old one's place (and bits,
+    // so it stays executable) only when it is complete.
+    SaveFile out(exefilename);
+    out.setStepCheck(saveStepCheck);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EFCreateError(out.errorMessage());
+    const auto put = [&out](QByteArrayView bytes) {
+        if (out.write(bytes.data(), bytes.size()) != bytes.size())
+            throw EInOutError(out.errorMessage());
+    };
 
-        QByteArray offsetBytes;
-        appendLittleEndian64(offsetBytes, tableOffset);
-        for (const qint64 place : places) {
-            patched.push_back(place);
-            if (!exe.seek(place))
-                writeFailed(exe);
-            writeAll(exe, offsetBytes);
-        }
-        if (!exe.flush())
-            writeFailed(exe);
-    } catch (...) {
-        // Leave the program as it was: marker places zero again, appended bytes gone.
-        const QByteArray zeros(PatchOffsetLength, '\0');
-        for (const qint64 place : patched)
-            if (exe.seek(place))
-                exe.write(zeros);
-        exe.resize(originalSize);
-        throw;
+    if (!exe.seek(0))
+        readFailed(exe);
+    QByteArray block(std::min(originalSize, CopyBlockSize), Qt::Uninitialized);
+    for (qint64 pos = 0; pos < originalSize;) {
+        const qint64 n = exe.read(block.data(), std::min(originalSize - pos, qint64(block.size())));
+        if (n < 0)
+            readFailed(exe);
+        if (n == 0)
+            throw EInOutError(fmt(_("Error reading file \"%s\": %s"),
+                                  {exefilename, _("the file became shorter while it was read")}));
+        for (const qint64 place : places)
+            for (qint64 i = std::max(place, pos); i < std::min(place + PatchOffsetLength, pos + n); ++i)
+                block[i - pos] = offsetBytes[i - place];
+        put(QByteArrayView(block.constData(), n));
+        pos += n;
     }
     exe.close();
+
+    for (const TFileListItem &item : filelist) {
+        QFile source(basedirectory + item.name);
+        if (!source.open(QIODevice::ReadOnly))
+            throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"), {source.fileName(), source.errorString()}));
+        copyContents(source, item.info.size, put);
+    }
+
+    QByteArray table(tableOffset - end, '\0');
+    qint64 entry = tableOffset;
+    for (const TFileListItem &item : filelist) {
+        const qint64 next = nextMultipleAbove(entry + EntryHeaderSize + item.info.filename.size(), TableAlignment);
+        appendLittleEndian64(table, next);
+        appendLittleEndian64(table, item.info.offset);
+        appendLittleEndian64(table, item.info.size);
+        table.append(item.info.filename);
+        table.append(QByteArray(next - entry - EntryHeaderSize - item.info.filename.size(), ' '));
+        entry = next;
+    }
+    table.append(QByteArray(8, '\0'));
+    put(table);
+    if (!out.commit())
+        throw EInOutError(out.errorMessage());
 }
 
 } // namespace lexmint

@@ -14,8 +14,13 @@
 //   the table offset in the 8 bytes after every occurrence of the patch code.
 //
 // An executable is either embedded completely or left as it was: one that already
-// carries a table is refused before anything is written, and a run that fails after
-// it began writing cuts the file back to its old length and clears the patched bytes.
+// carries a table is refused before anything is written, and the changed executable is
+// written as a new file (platform/SaveFile.h: same permission bits, so it stays
+// executable, and owner) that takes the old one's place only when its table is
+// complete. A run that fails, or a process killed on the way, leaves the old file
+// byte for byte as it was.
+
+#include "platform/SaveFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,6 +56,7 @@ public:
     QByteArray patchcode;
     QString filemask = QStringLiteral("*");
     std::vector<TFileListItem> filelist;
+    SaveStepCheck saveStepCheck;   // tests make a step of saving the executable fail
 
     void SetLexmintPatchCode();
     // Fills filelist from the tree below basedirectory when it is empty. False when a

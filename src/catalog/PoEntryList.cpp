@@ -601,12 +601,14 @@ void TPoEntryList::SaveToFile(const QString &filename, bool OrgOrder)
 {
     SaveFile file(filename);
     if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"),
-                                {QDir::toNativeSeparators(filename), file.errorString()}));
-    SaveToStream(file, OrgOrder);
+        throw EFCreateError(file.errorMessage());
+    try {
+        SaveToStream(file, OrgOrder);
+    } catch (const EInOutError &) {
+        rethrowWithFile(file);
+    }
     if (!file.commit())
-        throw EInOutError(fmt(_("Cannot write file \"%s\". %s"),
-                              {QDir::toNativeSeparators(filename), file.errorString()}));
+        throw EInOutError(file.errorMessage());
 }
 
 } // namespace lexmint

@@ -53,8 +53,10 @@ public:
     // Throws the duplicate error for a msgid met twice, EFOpenError when the file cannot
     // be opened, EInOutError when reading fails.
     int LoadFromFile(const QString &filename);
-    // Writes the catalogue to a new file that then replaces filename, so an existing
-    // file stays as it was when writing fails. Throws EFCreateError or EInOutError.
+    // Saves the catalogue through SaveFile (platform/SaveFile.h): an existing file stays
+    // as it was when writing fails, and keeps its bits, owner and links when replaced.
+    // Throws EFCreateError or EInOutError, with a message naming filename and the
+    // system's reason.
     void SaveToFile(const QString &filename, bool OrgOrder);
     // The same layout written to an open device.
     void SaveToStream(QIODevice &str, bool OrgOrder);

@@ -197,7 +197,7 @@ TPoEntry *TPoParser::addLine(QStringView rawLine, bool mayHoldNul)
 void TPoParser::rejectLine(const Exception &error)
 {
     throw EPoParseError(fmt(withCrLf(_("Exception %s in line %d:\n%s")), {error.className(), m_lineNumber, error.message()}),
-                        m_lineNumber, error.message());
+                        m_lineNumber, error.message(), error.className());
 }
 
 // A catalogue repeats a few "#," lines over and over; one met before gives its flags

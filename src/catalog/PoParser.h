@@ -19,19 +19,23 @@ namespace lexmint {
 class TextFileReader;
 
 // A line the reader could not take. The message names the kind of the first error, the
-// line and that error's message; the line number and the inner message are kept apart
-// for reports that give the place themselves.
+// line and that error's message; the line number, the inner message and its kind are
+// kept apart for reports that give the place themselves or explain a kind further (a
+// line that is no text in the file's encoding is an EConvertError).
 class EPoParseError : public Exception {
 public:
-    EPoParseError(QString message, int lineNumber, QString innerMessage)
-        : Exception(std::move(message)), m_lineNumber(lineNumber), m_innerMessage(std::move(innerMessage)) {}
+    EPoParseError(QString message, int lineNumber, QString innerMessage, QString innerClassName = {})
+        : Exception(std::move(message)), m_lineNumber(lineNumber), m_innerMessage(std::move(innerMessage)),
+          m_innerClassName(std::move(innerClassName)) {}
     QString className() const override { return QStringLiteral("EPoParseError"); }
     int lineNumber() const { return m_lineNumber; }
     const QString &innerMessage() const { return m_innerMessage; }
+    const QString &innerClassName() const { return m_innerClassName; }
 
 private:
     int m_lineNumber;
     QString m_innerMessage;
+    QString m_innerClassName;
 };
 
 class TPoParser {

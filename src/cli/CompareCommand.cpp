@@ -29,7 +29,8 @@ void printCompareHelp()
     printOut(_("never compared."));
     printOut(QString());
     printOut(_("  --list       print the msgid of each differing entry, one per line, escaped as in a"));
-    printOut(_("               PO file, in the order of EDITED (the default)"));
+    printOut(_("               PO file, in the order of EDITED (the default); an entry with a context"));
+    printOut(_("               is printed as CONTEXT\\x04MSGID"));
     printOut(_("  --take-all   take every differing translation of COMPARISON over and save EDITED;"));
     printOut(_("               the old file is kept as EDITED.bak"));
     printOut(_("  --no-backup  with --take-all, keep no backup"));
@@ -143,8 +144,12 @@ int runCompare(const QStringList &args)
                                 : fmt(_("%u translations taken over"), {count}));
         }
     } else {
-        for (const CompareItem &item : model->IdList())
-            printOut(EscapeString(singularMsgId(item.ref->MsgId), false));
+        for (const CompareItem &item : model->IdList()) {
+            // A context goes in front, joined as GNU tools join them internally.
+            const TPoEntry &e = *item.ref;
+            const QString id = singularMsgId(e.MsgId);
+            printOut(EscapeString(e.HasMsgCtxt() ? e.MsgCtxt + QChar(4) + id : id, false));
+        }
         exitCode = count > 0 ? 1 : 0;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -91,7 +91,13 @@ int runFormat(const QStringList &args)
             return 1;
         }
         if (!output.isEmpty()) {
-            list->SaveToFile(output, true);
+            try {
+                list->SaveToFile(output, true);
+            } catch (const EInOutError &e) {
+                // The message names OUT, which is the file that failed.
+                printErr(e.message());
+                return 1;
+            }
         } else {
             QFile out;
             if (!out.open(stdout, QIODevice::WriteOnly)) {

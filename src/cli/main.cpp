@@ -2,11 +2,15 @@
 
 #include "cli/CliIo.h"
 #include "cli/Commands.h"
+#include "platform/Arguments.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/HeapTuning.h"
 #include "uitranslate/UiText.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -26,8 +30,28 @@ static void printUsage()
     printOut(_("\"lexkit COMMAND --help\" describes a command's arguments."));
 }
 
+// A command's result stands only when what it printed reached standard output (a
+// full disk, a closed pipe): a report that was lost is a failure.
+static int withOutputChecked(int exitCode)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return exitCode;
+    const QString reason = lexmint::systemErrorMessage(errno);
+    printErr(reason.isEmpty() ? _("lexkit: cannot write to standard output.")
+                              : lexmint::fmt(_("lexkit: cannot write to standard output: %s"), {reason}));
+    return exitCode == 0 ? 1 : exitCode;
+}
+
 int main(int argc, char *argv[])
 {
+    // A name whose bytes are not UTF-8 would be read as another name, and a file
+    // written under it would be a second file beside the user's.
+    if (const std::optional<QString> bad = lexmint::firstArgumentNotUtf8(argc, argv)) {
+        printErr(lexmint::fmt(_("lexkit: the argument \"%s\" is not valid UTF-8; names in another encoding cannot be used."),
+                              {*bad}));
+        return 2;
+    }
     // A command loads a catalogue or two and ends; see HeapTuning.h.
     lexmint::PreferLargePageHeap(std::size_t(64) << 20);
     QStringList args;   // decoded as the application object would
@@ -36,7 +60,7 @@ int main(int argc, char *argv[])
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
         || args.first() == QLatin1String("help")) {
         printUsage();
-        return args.isEmpty() ? 2 : 0;
+        return withOutputChecked(args.isEmpty() ? 2 : 0);
     }
     const QString name = args.takeFirst();
     for (int i = 0; i < commandCount(); ++i) {
@@ -47,7 +71,7 @@ int main(int argc, char *argv[])
                 app.emplace(argc, argv);
                 QCoreApplication::setApplicationName(QStringLiteral("lexkit"));
             }
-            return c.run(args);
+            return withOutputChecked(c.run(args));
         }
     }
     printErr(lexmint::fmt(_("lexkit: unknown command \"%s\"; see \"lexkit --help\"."), {name}));

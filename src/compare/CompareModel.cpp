@@ -59,6 +59,19 @@ private:
     int m_line;
 };
 
+// Marks the model as in the middle of an operation for as long as it runs.
+class BusyMark {
+public:
+    explicit BusyMark(bool &busy) : m_busy(busy), m_was(busy) { m_busy = true; }
+    ~BusyMark() { m_busy = m_was; }
+    BusyMark(const BusyMark &) = delete;
+    BusyMark &operator=(const BusyMark &) = delete;
+
+private:
+    bool &m_busy;
+    bool m_was;
+};
+
 } // namespace
 
 FileStamp FileStamp::of(const QString &file)
@@ -73,7 +86,7 @@ FileStamp FileStamp::of(const QString &file)
     return stamp;
 }
 
-TCompareModel::TCompareModel(CompareView &view) : m_view(view) {}
+TCompareModel::TCompareModel(CompareView &view) : m_view(&view) {}
 
 TPoEntry *TCompareModel::PeRef() const
 {
@@ -89,6 +102,7 @@ const CompareItem *TCompareModel::CurrentItem() const
 
 bool TCompareModel::LoadAndCompare(bool ReloadEdited)
 {
+    const BusyMark busy(m_busy);
     if (ReloadEdited && !AskSaveChanges())
         return false;
     // Differences against a catalogue that did not load completely could be taken over
@@ -143,7 +157,7 @@ bool TCompareModel::load(bool full)
         return false;
     }
     if (m_items.empty())
-        m_view.setStatus(_("No different strings found!"));
+        m_view->setStatus(_("No different strings found!"));
     return true;
 }
 
@@ -232,7 +246,7 @@ void TCompareModel::reportFailure(const CompareLoadFailure &failure)
         break;
     }
     }
-    m_view.setStatus(status);
+    m_view->setStatus(status);
 }
 
 void TCompareModel::setCurrentTranslation(const QString &text)
@@ -298,13 +312,14 @@ bool TCompareModel::SaveEditFile(bool makeBackup)
 {
     if (m_loadedEditFile.isEmpty())
         return false;
+    const BusyMark busy(m_busy);
     const FileStamp onDisk = FileStamp::of(m_loadedEditFile);
     if (onDisk.exists && onDisk != m_stamp) {
         const QString question =
             fmt(_("\"%s\" was changed by another program since it was loaded or saved here.\n"
                   "Reload it (the changes made here are lost) or overwrite it with the changes made here?"),
                 {shown(m_loadedEditFile)});
-        switch (m_view.askDiskChange(question)) {
+        switch (m_view->askDiskChange(question)) {
         case CompareView::DiskAnswer::Overwrite:
             break;
         case CompareView::DiskAnswer::Reload:
@@ -318,7 +333,7 @@ bool TCompareModel::SaveEditFile(bool makeBackup)
     try {
         SaveEditedCatalogue(m_refList, m_loadedEditFile, makeBackup, m_saveSteps);
     } catch (const Exception &e) {
-        m_view.showError(e.message());
+        m_view->showError(e.message());
         return false;
     }
     m_changed = false;
@@ -331,7 +346,8 @@ bool TCompareModel::AskSaveChanges()
 {
     if (!m_changed || m_loadedEditFile.isEmpty())
         return true;
-    switch (m_view.askSaveChanges(_("Save changed po file?"))) {
+    const BusyMark busy(m_busy);
+    switch (m_view->askSaveChanges(_("Save changed po file?"))) {
     case CompareView::SaveAnswer::Yes:
         return SaveEditFile();
     case CompareView::SaveAnswer::No:
@@ -380,8 +396,11 @@ bool TCompareModel::EditFileChangedOnDisk() const
 
 bool TCompareModel::OfferReloadIfChangedOnDisk()
 {
-    if (!EditFileChangedOnDisk())
+    // Not in the middle of another question about the same file (a window's check can
+    // run while a message box of a save waits for its answer).
+    if (m_busy || !EditFileChangedOnDisk())
         return false;
+    const BusyMark busy(m_busy);
     const FileStamp onDisk = FileStamp::of(m_loadedEditFile);
     if (onDisk == m_offeredStamp)
         return false;
@@ -389,7 +408,7 @@ bool TCompareModel::OfferReloadIfChangedOnDisk()
     QString question = fmt(_("\"%s\" was changed by another program. Reload it?"), {shown(m_loadedEditFile)});
     if (m_changed)
         question += QLatin1Char('\n') + _("The changes made here that are not saved are lost.");
-    if (!m_view.askYesNo(question))
+    if (!m_view->askYesNo(question))
         return false;
     EditFile = m_loadedEditFile;
     return load(true);

@@ -133,6 +133,10 @@ public:
     const CompareLoadFailure &LastLoadFailure() const { return m_failure; }
     int TotalEntries() const { return m_refList.TotalEntries(); }
 
+    // Another front end from now on (e.g. one that collects what a load on another
+    // thread reports, to be shown afterwards).
+    void setView(CompareView &view) { m_view = &view; }
+
     // The order of the list of differences: the catalogue's own (by msgid, in the user's
     // collation; the default) or that of the edited file (Order::Added).
     void setListOrder(TPoEntryList::Order order) { m_listOrder = order; }
@@ -147,7 +151,7 @@ private:
     void reportFailure(const CompareLoadFailure &failure);
     void setCurrentTranslation(const QString &text);
 
-    CompareView &m_view;
+    CompareView *m_view;   // never null
     TPoEntryList m_refList;
     TPoHeader m_compHeader;
     std::vector<CompareItem> m_items;
@@ -160,6 +164,7 @@ private:
     FileStamp m_stamp;          // of m_loadedEditFile when it was loaded or saved
     FileStamp m_offeredStamp;   // the change on disk the user already declined to reload
     CompareLoadFailure m_failure;
+    bool m_busy = false;        // an operation is asking the view, whose answer may take a while
     EditFileSteps m_saveSteps = EditFileSteps::system();
     TPoEntryList::Order m_listOrder = TPoEntryList::Order::Key;
 };

@@ -7,6 +7,7 @@
 #include "extract/SourceScanner.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/VisitedFolders.h"
 #include "uitranslate/UiText.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <numeric>
@@ -512,9 +512,10 @@ void TXGetText::ScanFile(const QString &name)
 void TXGetText::HandleIgnores()
 {
     TXGTDomain &domain = DomainFor(defaultDomain);
-    if (UpdateIgnore && m_ignore.GetTotalEntries() == 0) {
-        // A new catalogue gets the header that tells PO editors and the gettext tools
-        // its encoding.
+    if (UpdateIgnore && !m_ignore.IsEntry(QString())) {
+        // A catalogue without a header gets the one that tells PO editors and the gettext
+        // tools its encoding. (One that holds a header and nothing else, as a run that
+        // found nothing to ignore leaves it, keeps its own.)
         TPoEntry header;
         header.MsgStr = QStringLiteral("MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n"
                                        "Content-Transfer-Encoding: 8bit\n");
@@ -555,10 +556,9 @@ bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)
     if (m_cancelled)
         return false;
 
-    QSaveFile out(file);
+    SaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"), {QDir::toNativeSeparators(file), out.errorString()}));
-    WriteNewPoHeader(out, Generator, ProjectId);
+        throw EFCreateError(out.errorMessage());
     if (OrderbyMsgid) {
         std::vector<std::pair<QByteArray, TXGTDomain::Item *>> keyed;
         keyed.reserve(domain.order.size());
@@ -569,12 +569,17 @@ bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)
         for (size_t i = 0; i < keyed.size(); ++i)
             domain.order[i] = keyed[i].second;
     }
-    PoEntryWriter writer(out);
-    for (const TXGTDomain::Item *item : domain.order)
-        writer.write(item->entry, true);
-    writer.flush();
+    try {
+        WriteNewPoHeader(out, Generator, ProjectId);
+        PoEntryWriter writer(out);
+        for (const TXGTDomain::Item *item : domain.order)
+            writer.write(item->entry, true);
+        writer.flush();
+    } catch (const EInOutError &) {
+        rethrowWithFile(out);
+    }
     if (!out.commit())
-        throw EInOutError(fmt(_("Cannot write file \"%s\". %s"), {QDir::toNativeSeparators(file), out.errorString()}));
+        throw EInOutError(out.errorMessage());
     return true;
 }
 
@@ -652,13 +657,17 @@ void TXGetText::RestoreHeaderBlock(const QString &templateFile, const QStringLis
         lines.removeFirst();
     lines = block + lines;
 
-    QSaveFile out(templateFile);
+    SaveFile out(templateFile);
     if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), out.errorString()}));
-    for (const QString &line : std::as_const(lines))
-        WriteLine(out, line);
+        throw EFCreateError(out.errorMessage());
+    try {
+        for (const QString &line : std::as_const(lines))
+            WriteLine(out, line);
+    } catch (const EInOutError &) {
+        rethrowWithFile(out);
+    }
     if (!out.commit())
-        throw EInOutError(fmt(_("Cannot write file \"%s\". %s"), {QDir::toNativeSeparators(templateFile), out.errorString()}));
+        throw EInOutError(out.errorMessage());
 }
 
 void TXGetText::ScanCFile(const QString &tool, const QString &file)

@@ -2,6 +2,8 @@
 
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
+#include "frame/ScaledPixels.h"
+#include "platform/DataFolder.h"
 #include "platform/Paths.h"
 #include "uitranslate/UiText.h"
 
@@ -9,6 +11,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +22,7 @@ namespace lexmint {
 namespace {
 
 const QString ContentsPage = QStringLiteral("index.html");
+const QString ManualName = QStringLiteral("manual.pdf");
 
 QUrl withoutFragment(QUrl url)
 {
@@ -35,6 +40,7 @@ HelpWindow::HelpWindow(const QUrl &contents, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->document()->setDocumentMargin(scaledPixels(8, this));
     m_browser->setOpenLinks(true);
     // Links leaving the help pages open in the desktop's browser.
     m_browser->setOpenExternalLinks(true);
@@ -64,7 +70,11 @@ HelpWindow::HelpWindow(const QUrl &contents, QWidget *parent)
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
-    resize(720, 560);
+    // Escape closes the window, as it closes a dialog; the pages take no keys of their own.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // Shown, the window is fitted into the work area (frame/DesktopApp.h).
+    resize(scaledPixels(720, this), scaledPixels(560, this));
 }
 
 void HelpWindow::showPage(const QUrl &page)
@@ -99,7 +109,9 @@ HelpWindows::~HelpWindows()
 
 QString HelpWindows::defaultHelpFolder()
 {
-    return startupValues().PrgPath + _("help");
+    // The folder of the pages in the user interface's language, below the program folder
+    // or the installed data folder; a translation names its own ("help/de").
+    return findDataPath(_("help/en"), startupValues().PrgPath);
 }
 
 bool HelpWindows::OpenHelpTopic(QStringView topic)
@@ -128,6 +140,9 @@ bool HelpWindows::OpenHelpTopic(QStringView topic)
     }
     window->showPage(url);
     window->show();
+    // Showing fits the window into the work area, which lays the page out anew.
+    if (url.hasFragment())
+        window->browser()->scrollToAnchor(url.fragment());
     window->raise();
     window->activateWindow();
     return true;
@@ -158,10 +173,15 @@ bool HelpWindows::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QString ManualFile()
+{
+    return findDataPath(ManualName, startupValues().PrgPath);
+}
+
 void OpenManual(const QString &programFolder)
 {
-    const QString folder = programFolder.isEmpty() ? startupValues().PrgPath : programFolder;
-    const QString manual = includeTrailingDelimiter(folder) + QStringLiteral("manual.pdf");
+    const QString manual = programFolder.isEmpty() ? ManualFile()
+                                                   : includeTrailingDelimiter(programFolder) + ManualName;
     if (QFileInfo(manual).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
     else

@@ -1,8 +1,9 @@
 #pragma once
 // The programs' help and the toolkit manual.
 //
-// Help is a set of HTML pages in the folder "help" beside the programs; a topic is a
-// page and an anchor ("basics.html#merge"). Each main window holds one HelpWindows
+// Help is a set of HTML pages, one folder per language below "help" beside the programs
+// (or below the installed data folder, platform/DataFolder.h); a topic is a page and an
+// anchor ("basics.html#merge"). Each main window holds one HelpWindows
 // object: the help windows opened through it are independent windows, and they close
 // when the main window closes.
 
@@ -20,7 +21,7 @@ class QToolButton;
 
 namespace lexmint {
 
-// One help window: a page viewer with back, forward and contents buttons.
+// One help window: a page viewer with back, forward and contents buttons; Escape closes it.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -53,8 +54,9 @@ public:
     void closeAll();
     QList<HelpWindow *> openWindows() const;
 
-    // The folder beside the program; its name is a translatable text, so that a
-    // translated user interface can bring help pages in its own language.
+    // The pages' folder below the program folder or the installed data folder; its name
+    // is a translatable text ("help/en"), so that a translated user interface brings
+    // the pages in its own language.
     static QString defaultHelpFolder();
 
 protected:
@@ -65,8 +67,11 @@ private:
     std::vector<QPointer<HelpWindow>> m_windows;
 };
 
-// Opens "manual.pdf" from the program folder (programFolder empty: PrgPath) with the
-// desktop's viewer, or tells the user the full path that was looked for.
+// Opens "manual.pdf" from the program folder or the installed data folder
+// (programFolder given: from that folder only) with the desktop's viewer, or tells the
+// user the full path that was looked for.
 void OpenManual(const QString &programFolder = {});
+// Where OpenManual() looks: beside the program, else in the installed data folder.
+QString ManualFile();
 
 } // namespace lexmint

@@ -274,7 +274,15 @@ StartupValues resolveStartup(const StartupContext &context, const QString &setti
 const StartupValues &InitPaths(const QString &settingsFolder, const QString &cfgFileName,
                                const QStringList &textDomains, LanguageForm form)
 {
-    StartupValues values = resolveStartup(StartupContext::fromProcess(), settingsFolder, cfgFileName, form);
+    return InitPaths(settingsFolder, cfgFileName, textDomains, form, QCoreApplication::arguments().mid(1));
+}
+
+const StartupValues &InitPaths(const QString &settingsFolder, const QString &cfgFileName,
+                               const QStringList &textDomains, LanguageForm form, const QStringList &arguments)
+{
+    StartupContext context = StartupContext::fromProcess();
+    context.arguments = arguments;
+    StartupValues values = resolveStartup(context, settingsFolder, cfgFileName, form);
     handOverToTranslationRuntime(textDomains, &values.LangCode);
     return publish(std::move(values));
 }

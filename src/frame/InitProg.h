@@ -80,6 +80,9 @@ StartupValues resolveStartup(const StartupContext &context, const QString &setti
 const StartupValues &InitPaths(const QString &settingsFolder, const QString &cfgFileName,
                                const QStringList &textDomains,
                                LanguageForm form = LanguageForm::FullLocale);
+// The same with the command line given (without the program) instead of the process's.
+const StartupValues &InitPaths(const QString &settingsFolder, const QString &cfgFileName,
+                               const QStringList &textDomains, LanguageForm form, const QStringList &arguments);
 
 // The start sequence of Lexfuse: the text domains are registered, and the language of a
 // "lang" option among arguments (the command line without the program: "-lang:de",

@@ -1,5 +1,6 @@
 #include "frame/MessageDialogs.h"
 
+#include "platform/Arguments.h"
 #include "uitranslate/UiText.h"
 
 #include <QShowEvent>
@@ -117,6 +118,17 @@ void ErrorDialog(QPoint pos, const DialogMessage &message)
 void ErrorDialog(const DialogMessage &message)
 {
     ErrorDialog(MainFormCenterPos, message);
+}
+
+bool CheckArgumentsAreUtf8(int argc, const char *const *argv)
+{
+    const std::optional<QString> bad = firstArgumentNotUtf8(argc, argv);
+    if (!bad)
+        return true;
+    ErrorDialog(ScreenCenterPos,
+                DialogMessage::fromPattern(_("The argument \"%s\" is not valid UTF-8; names in another encoding cannot be used."),
+                                           {*bad}));
+    return false;
 }
 
 } // namespace lexmint

@@ -39,4 +39,9 @@ void InfoDialog(const DialogMessage &message);
 void ErrorDialog(QPoint pos, const DialogMessage &message);
 void ErrorDialog(const DialogMessage &message);
 
+// For main(), before anything reads or writes a file: true when every command-line
+// argument can be used; else shows an error naming the first one that is not valid
+// UTF-8 (platform/Arguments.h) and returns false, and the program ends.
+bool CheckArgumentsAreUtf8(int argc, const char *const *argv);
+
 } // namespace lexmint

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -152,9 +153,25 @@ void FitToWorkArea(QWidget *form)
 {
     if (!form)
         return;
-    const QRect g = form->frameGeometry();
+    QRect g = form->frameGeometry();
+    const QScreen *screen = screenNearest(g.center());
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = g.size() - form->size();
+    const QSize client = form->size().boundedTo(area.size() - frame).expandedTo(form->minimumSize());
+    if (client != form->size()) {
+        form->resize(client);
+        g = form->frameGeometry();
+    }
     QPoint pos = g.topLeft();
     ClampToWorkArea(pos, g.height(), g.width());
+    // A window nearly as large as the work area has no room for the clamp's distance
+    // from the edges; it then lies against them.
+    if (g.width() <= area.width())
+        pos.setX(std::clamp(pos.x(), area.left(), area.left() + area.width() - g.width()));
+    if (g.height() <= area.height())
+        pos.setY(std::clamp(pos.y(), area.top(), area.top() + area.height() - g.height()));
     form->move(pos);
 }
 

@@ -26,7 +26,8 @@ QPoint MousePos(int dx = 0, int dy = 0);
 // Moves pos so that a window of that size lies inside the work area of the monitor
 // nearest to pos.
 void ClampToWorkArea(QPoint &pos, int height, int width);
-// Moves a window into the work area of its monitor.
+// Moves a window into the work area of its monitor, first making it smaller (not below
+// its minimum size) when it is larger than the work area.
 void FitToWorkArea(QWidget *form);
 // Puts a dialog at pos (ScreenCenterPos, MainFormCenterPos or a point; a negative
 // coordinate keeps the current one). With above set, the dialog's bottom edge is at pos.

@@ -1,5 +1,8 @@
 #include "frame/StartupProbe.h"
 
+#include "frame/Help.h"
+#include "uitranslate/UiTranslator.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +26,14 @@ void ReportStartupWhenReady(QWidget *window, std::function<bool()> ready)
         // What is on the screen is what the user sees, so the last paint counts too.
         window->repaint();
         std::fputs("ready\n", stdout);
+        if (qEnvironmentVariable("LEXMINT_STARTUP_PROBE") == u"files") {
+            const auto line = [](const char *name, const QString &value) {
+                std::fprintf(stdout, "%s: %s\n", name, value.toLocal8Bit().constData());
+            };
+            line("help", HelpWindows::defaultHelpFolder());
+            line("manual", ManualFile());
+            line("language", currentLanguage());
+        }
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

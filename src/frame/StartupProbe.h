@@ -3,6 +3,12 @@
 // LEXMINT_STARTUP_PROBE set, a program writes the line "ready" to standard output once
 // its main window is on the screen, painted and ready for work, and then ends. Without
 // the variable nothing happens.
+//
+// With the value "files" it also tells, after "ready", where it found what it ships
+// with, one "name: value" line each: "help" (the folder of the help pages in its
+// language), "manual" (the manual's path) and "language" (the language of the
+// catalogues in use, empty for English). The installation test starts the installed
+// programs this way.
 
 #include <functional>
 

@@ -25,19 +25,25 @@ const QString Utf8CharsetName = QStringLiteral("UTF-8");
 
 class ResultFile {
 public:
-    explicit ResultFile(const QString &fileName) : m_file(fileName)
+    explicit ResultFile(const MergeRequest &request) : m_file(request.resultFile)
     {
+        m_file.setBackup(request.backupFile);
+        m_file.setStaleBackup(request.staleBackupFile);
+        m_file.setStepCheck(request.saveStepCheck);
         if (!m_file.open(QIODevice::WriteOnly))
-            throw EFCreateError(fmt(_("Cannot create file \"%s\". %s"),
-                                    {QDir::toNativeSeparators(fileName), m_file.errorString()}));
+            throw EFCreateError(m_file.errorMessage());
     }
     PoEntryWriter &writer() { return m_writer; }
+    const SaveFile &file() const { return m_file; }
     void commit()
     {
-        m_writer.flush();
+        try {
+            m_writer.flush();
+        } catch (const EInOutError &) {
+            rethrowWithFile(m_file);
+        }
         if (!m_file.commit())
-            throw EInOutError(fmt(_("Cannot write file \"%s\". %s"),
-                                  {QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()}));
+            throw EInOutError(m_file.errorMessage());
     }
 
 private:
@@ -307,13 +313,17 @@ bool MergeTranslation(const MergeRequest &request, const MergeLoadErrorChannel &
         return false;
     }
 
-    ResultFile result(request.resultFile);
+    ResultFile result(request);
     Merger merger(request, old);
     if (request.options.ObsoleteTranslations)
         merger.indexObsoleteEntries();
-    merger.mergeTemplate(result.writer());
-    if (request.options.ObsoleteTranslations)
-        merger.appendObsolete(result.writer());
+    try {
+        merger.mergeTemplate(result.writer());
+        if (request.options.ObsoleteTranslations)
+            merger.appendObsolete(result.writer());
+    } catch (const EInOutError &) {
+        rethrowWithFile(result.file());
+    }
     result.commit();
     if (request.processEndsAfter)
         leaveToProcessEnd(std::move(catalogue));

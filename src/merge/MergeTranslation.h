@@ -6,11 +6,14 @@
 // template is never held in memory. Each template entry costs one exact lookup and at
 // most one similarity lookup.
 //
-// The result file is written under a temporary name in its own folder and renamed to
-// its name only when it is complete: a merge that fails on the way never leaves a
-// partial result behind, and an older file of that name stays as it was.
+// The result is saved as every file the suite replaces (platform/SaveFile.h): written
+// beside the file it replaces and renamed to its name only when complete, so a merge
+// that fails on the way never leaves a partial result behind, and an older file of that
+// name stays as it was. The result may be the old translation itself, kept under a
+// backup name first when asked.
 
 #include "platform/CodePage.h"
+#include "platform/SaveFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,7 +56,10 @@ using MergeLoadErrorChannel = std::function<void(const MergeLoadError &)>;
 struct MergeRequest {
     QString translationFile;      // the old translation, read as UTF-8
     QString templateFile;         // the new template
-    QString resultFile;           // created or replaced
+    QString resultFile;           // created or replaced (may be translationFile)
+    QString backupFile;           // set: a replaced result file is kept under this name
+    QString staleBackupFile;      // set: a file under this name is deleted (SaveFile::setStaleBackup)
+    SaveStepCheck saveStepCheck;  // tests make a step of saving the result fail
     int templateCodePage = CP_UTF8;
     MergeOptions options;
     std::optional<WorkbenchHeaderFields> workbench;   // none: the merge tool's variant

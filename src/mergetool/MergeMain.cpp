@@ -1,5 +1,8 @@
 #include "mergetool/MergeMain.h"
 
+#include "frame/DropDownRows.h"
+#include "frame/FileDialogs.h"
+#include "frame/HelpTopics.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
 #include "frame/Placement.h"
@@ -8,7 +11,9 @@
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
 #include "workbench/TemplateAction.h"
+#include "catalog/PoParser.h"
 #include "platform/Errors.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/ShellOpen.h"
 #include "uitranslate/UiText.h"
@@ -37,7 +42,6 @@ namespace lexmint {
 
 namespace {
 
-const QString HelpTopic = QStringLiteral("basics.html#merge");
 
 // The up-down arrows and the read-only edit they drive are one widget here; the edit
 // is made reachable so that it can carry its own name.
@@ -111,9 +115,18 @@ void TfrmMerge::buildControls()
     rbUtf = named(new QRadioButton(_("UTF-8 (default)"), gbEncoding), "rbUtf");
     rbOther = named(new QRadioButton(_("Other"), gbEncoding), "rbOther");
     cbCodePage = named(new QComboBox(gbEncoding), "cbCodePage");
-    cbCodePage->setMaxVisibleItems(15);
+    SetDropDownRows(cbCodePage, 15);
     cbCodePage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbCodePage->setMinimumContentsLength(12);
+
+    // Shown while the settings name a code page this system does not offer.
+    laCodePageNotice = named(new QLabel(this), "laCodePageNotice");
+    laCodePageNotice->setWordWrap(true);
+    laCodePageNotice->setVisible(false);
+    laCodePageNotice->setForegroundRole(QPalette::ToolTipText);
+    laCodePageNotice->setBackgroundRole(QPalette::ToolTipBase);
+    laCodePageNotice->setAutoFillBackground(true);
+    laCodePageNotice->setMargin(scaledPixels(4, this));
 
     cbMergeSimilar = named(new QCheckBox(_("Accept similar strings and mark as Fuzzy"), this), "cbMergeSimilar");
     auto *upDown = new SimLengthUpDown(this);
@@ -180,6 +193,7 @@ void TfrmMerge::buildControls()
     layout->addWidget(laTemplate);
     layout->addLayout(templateRow);
     layout->addWidget(gbEncoding);
+    layout->addWidget(laCodePageNotice);
     layout->addLayout(similarRow);
     layout->addWidget(cbMergeAutoComments);
     layout->addWidget(cbMergeHistory);
@@ -256,16 +270,11 @@ bool TfrmMerge::chooseTranslation()
 {
     QFileDialog dialog(this, _("Select po file to be merged"));
     dialog.setObjectName(QStringLiteral("TranslationFileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("po"));
     dialog.setNameFilters({_("Translation files (*.po)"), _("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("po"));
     const QString current = EditTranslation->text();
-    if (!current.isEmpty()) {
-        dialog.setDirectory(folderOf(current));
-        dialog.selectFile(extractFileName(normalizeDelimiters(current)));
-    }
+    PrepareOpenFileDialog(dialog, QFileDialog::ExistingFile, folderOf(current),
+                          current.isEmpty() ? QString() : extractFileName(normalizeDelimiters(current)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     EditTranslation->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
@@ -283,17 +292,12 @@ void TfrmMerge::ButtonChooseTemplateClick()
 {
     QFileDialog dialog(this, _("Select template file"));
     dialog.setObjectName(QStringLiteral("TemplateFileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("po"));
     dialog.setNameFilters({_("Template files (*.po *.pot)"), _("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("po"));
     const QString templ = EditTemplate->text();
-    const QString start = !templ.isEmpty() ? folderOf(templ) : folderOf(EditTranslation->text());
-    if (!start.isEmpty())
-        dialog.setDirectory(start);
-    if (!templ.isEmpty())
-        dialog.selectFile(extractFileName(normalizeDelimiters(templ)));
+    PrepareOpenFileDialog(dialog, QFileDialog::ExistingFile,
+                          !templ.isEmpty() ? folderOf(templ) : folderOf(EditTranslation->text()),
+                          templ.isEmpty() ? QString() : extractFileName(normalizeDelimiters(templ)));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         EditTemplate->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
@@ -326,8 +330,7 @@ void TfrmMerge::readMergeSettings()
     s.Position = pos();
     s.createbackup = cbCreateBackup->isChecked();
     try {
-        const auto warn = [](const QString &message) { qWarning().noquote() << "Lexfuse:" << message; };
-        if (!ReadMergeSettings(translation, s, warn))
+        if (!ReadMergeSettings(translation, s, {}, UnknownCodePage::Keep))
             return;
     } catch (const Exception &e) {
         ErrorDialog(QPoint(wx, wy), DialogMessage(e.message()));
@@ -346,13 +349,25 @@ void TfrmMerge::readMergeSettings()
 
 void TfrmMerge::showCodePage()
 {
+    bool unknown = false;
     if (CodePage == CP_UTF8) {
         rbUtf->setChecked(true);
     } else {
         rbOther->setChecked(true);
-        cbCodePage->setCurrentIndex(cbCodePage->findData(static_cast<int>(CodePage)));
+        const int index = cbCodePage->findData(static_cast<int>(CodePage));
+        cbCodePage->setCurrentIndex(index);
+        unknown = index < 0;
     }
     cbCodePage->setEnabled(rbOther->isChecked() && rbOther->isEnabled());
+    if (unknown)
+        laCodePageNotice->setText(codePageNotice());
+    laCodePageNotice->setVisible(unknown);
+}
+
+QString TfrmMerge::codePageNotice() const
+{
+    return fmt(_("The code page %d named in the settings is not available here. Choose the template's encoding."),
+               {static_cast<int>(CodePage)});
 }
 
 void TfrmMerge::rbUtfClick()
@@ -388,6 +403,10 @@ void TfrmMerge::writeMergeSettings()
 // The merge and what follows it; false when the window is to stay open.
 bool TfrmMerge::runMerge()
 {
+    if (rbOther->isChecked() && cbCodePage->findData(static_cast<int>(CodePage)) < 0) {
+        ErrorDialog(BottomLeftPos(gbEncoding), DialogMessage(codePageNotice()));
+        return false;
+    }
     BusyCursor busy;
     MergeToolRequest request;
     request.translation = expandFileName(EditTranslation->text());
@@ -408,6 +427,10 @@ bool TfrmMerge::runMerge()
                         DialogMessage::fromPattern(_("Error in line %u of file \"%s\""),
                                                    {error.line, QDir::toNativeSeparators(error.fileName)}));
         });
+    } catch (const EPoParseError &e) {
+        busy.release();
+        ErrorDialog(DialogMessage(templateReadError(e, request.templateFile)));
+        return false;
     } catch (const Exception &e) {
         busy.release();
         ErrorDialog(DialogMessage(e.message()));
@@ -422,6 +445,19 @@ bool TfrmMerge::runMerge()
                                          "(This requires you to have a .po file editor installed)"))))
         ShellOpen(request.translation, QString());
     return true;
+}
+
+// A line of the template the reader could not take. Errors in the old translation come
+// through the load-error channel instead, so the file is the template. A line that is no
+// UTF-8 most likely means the template is in another encoding, which the user can choose.
+QString TfrmMerge::templateReadError(const EPoParseError &e, const QString &templateFile) const
+{
+    if (CodePage != CP_UTF8 || e.innerClassName() != u"EConvertError")
+        return e.message();
+    return fmt(withCrLf(_("The template \"%s\" is not valid UTF-8 text (line %d). If it is written in another "
+                          "encoding, choose that under \"%s\".\n\n%s")),
+               {QDir::toNativeSeparators(templateFile), e.lineNumber(), QString(gbEncoding->title()).remove(QLatin1Char('&')),
+                e.message()});
 }
 
 void TfrmMerge::btnMergeClick()
@@ -445,7 +481,7 @@ void TfrmMerge::btnCloseClick()
 
 void TfrmMerge::btnHelpClick()
 {
-    m_help.OpenHelpTopic(HelpTopic);
+    m_help.OpenHelpTopic(LexfuseHelpTopic);
 }
 
 void TfrmMerge::btnManualClick()

@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace lexmint {
 
+class EPoParseError;
+
 struct MergeToolSettings;
 
 class TfrmMerge : public QDialog {
@@ -39,6 +41,7 @@ public:
     QRadioButton *rbUtf;
     QRadioButton *rbOther;
     QComboBox *cbCodePage;
+    QLabel *laCodePageNotice;
     QCheckBox *cbMergeSimilar;
     QLineEdit *edSimLength;
     QSpinBox *udSimLength;
@@ -84,6 +87,8 @@ private:
     void fillCodePageList();
     void readMergeSettings();
     void showCodePage();
+    QString codePageNotice() const;
+    QString templateReadError(const EPoParseError &e, const QString &templateFile) const;
     void writeMergeSettings();
     bool runMerge();
 

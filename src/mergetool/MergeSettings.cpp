@@ -42,7 +42,8 @@ bool IsOfferedCodePage(int codePage)
     return false;
 }
 
-bool ReadMergeSettings(const QString &translation, MergeToolSettings &settings, const SettingsWarning &warn)
+bool ReadMergeSettings(const QString &translation, MergeToolSettings &settings, const SettingsWarning &warn,
+                       UnknownCodePage unknown)
 {
     if (!MergeSettingsFileExists(translation))
         return false;
@@ -68,7 +69,7 @@ bool ReadMergeSettings(const QString &translation, MergeToolSettings &settings, 
     s.MergeAutoComments = ini.readBool(Section, QStringLiteral("MergeAutoComments"), false);
     s.ObsoleteTranslations = ini.readBool(Section, QStringLiteral("ObsoleteTranslations"), false);
     s.CodePage = ini.readInteger(Section, QStringLiteral("CodePage"), CP_UTF8);
-    if (!IsOfferedCodePage(s.CodePage)) {
+    if (unknown == UnknownCodePage::ReadAsUtf8 && !IsOfferedCodePage(s.CodePage)) {
         if (warn)
             warn(fmt(_("The code page %d named in \"%s\" is not available; the template is read as UTF-8."),
                      {s.CodePage, QDir::toNativeSeparators(ini.fileName())}));

@@ -31,15 +31,21 @@ bool MergeSettingsFileExists(const QString &translation);
 // Tells about a value of the file that could not be used as it stands.
 using SettingsWarning = std::function<void(const QString &message)>;
 
+// What becomes of a code page in the file that this system does not offer: the command
+// line reads the template as UTF-8 and says so; the window keeps the number, shows no
+// entry of its list chosen and asks the user to choose one.
+enum class UnknownCodePage { ReadAsUtf8, Keep };
+
 // Reads the settings file of translation into settings and returns true; false, with
 // settings unchanged, when there is no such file. A key missing from the file leaves
 // the position and the backup choice as settings holds them and gives the other values
 // their defaults. The template is stored relative to the translation's folder; a path
 // that names no file there is taken relative to the current directory, as older files
 // have it. Values are made usable: the measure is kept within 4 to 12, and a code page
-// this system does not offer becomes UTF-8 with a warning. The position is stored as
-// written; the window moves it into the work area.
-bool ReadMergeSettings(const QString &translation, MergeToolSettings &settings, const SettingsWarning &warn = {});
+// this system does not offer becomes UTF-8 with a warning (or stays, see above). The
+// position is stored as written; the window moves it into the work area.
+bool ReadMergeSettings(const QString &translation, MergeToolSettings &settings, const SettingsWarning &warn = {},
+                       UnknownCodePage unknown = UnknownCodePage::ReadAsUtf8);
 
 // Writes every key of settings into the settings file of translation (the position
 // only when there is one), the template relative to the translation's folder.

@@ -1,6 +1,7 @@
 #include "mergetool/MergeToolAction.h"
 
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -11,86 +12,53 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace lexmint {
-
-namespace {
-
-std::filesystem::path fsPath(const QString &path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
-
-[[noreturn]] void cannotRename(const QString &from, const QString &to)
-{
-    throw Exception(fmt(_("Cannot rename %s to %s"), {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)}));
-}
-
-} // namespace
-
-MergeFileOps MergeFileOps::system()
-{
-    MergeFileOps ops;
-    ops.rename = [](const QString &from, const QString &to) {
-        std::error_code ec;
-        std::filesystem::rename(fsPath(from), fsPath(to), ec);
-        return !ec;
-    };
-    ops.remove = [](const QString &file) { return QFile::remove(file); };
-    return ops;
-}
-
-QString MergeResultFileName(const QString &translation)
-{
-    return changeFileExt(translation, u".pox");
-}
 
 QString MergeBackupFileName(const QString &translation)
 {
     return changeFileExt(translation, u".~po");
 }
 
-bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &reportLoadError,
-                  const MergeFileOps &ops)
+void StartTranslationFromTemplate(const QString &templateFile, const QString &translation)
+{
+    if (!QFileInfo::exists(translation))
+        CopyFileKeepTimesToNew(templateFile, translation);
+}
+
+void LockTranslationForMerge(FileLock &lock, const QString &translation, std::chrono::milliseconds wait)
+{
+    const int error = lock.lock(translation, wait);
+    if (error == EWOULDBLOCK)
+        throw Exception(fmt(_("%s is being merged by another program; try again when that has ended."),
+                            {QDir::toNativeSeparators(translation)}));
+    if (error != 0)
+        throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"),
+                              {QDir::toNativeSeparators(translation), systemErrorMessage(error)}));
+}
+
+bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &reportLoadError)
 {
     if (!QFileInfo(request.templateFile).isFile())
         throw Exception(_("The specified template file does not exist."));
 
     const QString translation = expandFileName(request.translation);
-    // A language's first translation starts as a copy of the template.
-    if (!QFileInfo::exists(translation))
-        CopyFileKeepTimes(request.templateFile, translation, SourceAttributes, CopyBufferSize);
+    StartTranslationFromTemplate(request.templateFile, translation);
+    FileLock lock;
+    LockTranslationForMerge(lock, translation, request.lockWait);
 
     MergeRequest merge;
     merge.translationFile = translation;
     merge.templateFile = request.templateFile;
-    merge.resultFile = MergeResultFileName(translation);
+    merge.resultFile = translation;
+    (request.createBackup ? merge.backupFile : merge.staleBackupFile) = MergeBackupFileName(translation);
+    merge.saveStepCheck = request.saveStepCheck;
     merge.templateCodePage = request.codePage;
     merge.options = request.options;
     merge.workbench = request.workbench;
     merge.generator = request.generator;
     merge.processEndsAfter = request.processEndsAfter;
-    if (!MergeTranslation(merge, reportLoadError))
-        return false;
-
-    const QString &result = merge.resultFile;
-    const QString backup = MergeBackupFileName(translation);
-    if (QFileInfo::exists(backup))
-        ops.remove(backup);
-    if (!ops.rename(translation, backup))
-        cannotRename(translation, backup);
-    if (!ops.rename(result, translation)) {
-        // The user's file goes back where it was.
-        ops.rename(backup, translation);
-        cannotRename(result, translation);
-    }
-    if (QFileInfo::exists(result))
-        ops.remove(result);
-    if (!request.createBackup)
-        ops.remove(backup);
-    return true;
+    return MergeTranslation(merge, reportLoadError);
 }
 
 MergeToolCommandLine ParseMergeToolCommandLine(const QStringList &arguments, const QString &currentDir)

@@ -1,20 +1,29 @@
 #pragma once
 // The merge of one translation with one template as Lexfuse's Merge button and
-// "lexkit merge" do it: start a missing translation from the template, merge into a
-// ".pox" file beside the translation, and put the result in the translation's place,
-// keeping the old file as the backup ".~po" when asked to.
+// "lexkit merge" do it: start a missing translation from the template, merge, and put
+// the result in the translation's place, keeping the old file as the backup ".~po" when
+// asked to.
 //
-// The translation is replaced only by renames of completely written files. Whenever the
-// merge does not complete, the translation is where and as it was.
+// The result is saved as every file the suite replaces (platform/SaveFile.h): the
+// translation exists under its name, complete, at every moment; the backup is made
+// before the result takes the name. Whenever the merge does not complete, the
+// translation is where and as it was. Merges of one translation take turns: each
+// holds a lock on it from before it is read until its result has taken its place.
 
 #include "merge/MergeTranslation.h"
+#include "platform/FileLock.h"
+#include "platform/SaveFile.h"
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 namespace lexmint {
+
+// How long a merge waits for another merge of the same translation to end.
+inline constexpr std::chrono::milliseconds MergeLockWait{5000};
 
 struct MergeToolRequest {
     QString translation;    // relative paths are taken against the current directory
@@ -25,28 +34,30 @@ struct MergeToolRequest {
     std::optional<WorkbenchHeaderFields> workbench;   // lexkit's --project and --language
     QString generator;
     bool processEndsAfter = false;   // see MergeRequest
+    std::chrono::milliseconds lockWait = MergeLockWait;
+    SaveStepCheck saveStepCheck;     // tests make a step of saving the result fail
 };
 
-// The renames and deletions that put the result in place; tests replace them to make
-// one step fail.
-struct MergeFileOps {
-    std::function<bool(const QString &from, const QString &to)> rename;
-    std::function<bool(const QString &file)> remove;
-
-    static MergeFileOps system();
-};
-
-QString MergeResultFileName(const QString &translation);   // ".pox"
 QString MergeBackupFileName(const QString &translation);   // ".~po"
+
+// A missing translation starts as a copy of the template (CopyFileKeepTimes); one that
+// another program created meanwhile is kept. Throws ECopyError.
+void StartTranslationFromTemplate(const QString &templateFile, const QString &translation);
+
+// Takes the merge lock of the translation, waiting up to `wait` for another merge of
+// it to end. Throws with a message naming the file when the wait runs out ("%s is
+// being merged by another program; try again when that has ended.") or the file
+// cannot be opened.
+void LockTranslationForMerge(FileLock &lock, const QString &translation, std::chrono::milliseconds wait);
 
 // Runs the merge. True when the translation now holds the merged catalogue; false when
 // the old translation has a syntax error, which is reported through reportLoadError and
 // changes nothing. Throws with the message for a missing template ("The specified
 // template file does not exist."), a failed copy of the template to a missing
-// translation (ECopyError), an error of the merge itself, and a failed rename ("Cannot
-// rename %s to %s").
-bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &reportLoadError,
-                  const MergeFileOps &ops = MergeFileOps::system());
+// translation (ECopyError), another merge of the translation that does not end in
+// time, an error of the merge itself, and a failed save of the result (the message
+// names the file and the system's reason).
+bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &reportLoadError);
 
 // Lexfuse's command line: the translation (the last argument that is not a switch,
 // made absolute against currentDir) and whether it may offer to open the result. A

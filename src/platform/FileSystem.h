@@ -1,7 +1,8 @@
 #pragma once
 // The few file-system calls that Qt does not offer with the system's error code:
 // file identity, modification times with full precision, permission bits, and reading
-// and replacing files step by step with an error code for every step.
+// files step by step with an error code for every step (files are replaced through
+// SaveFile.h).
 //
 // Error codes are the system's own numbers (errno here); 0 means success. Callers keep
 // them to show the system's message text and to tell "file not found" from "disk full".
@@ -67,35 +68,6 @@ public:
 
 private:
     int m_fd = -1;
-};
-
-// A new file written beside the file it is to replace and renamed over it only when it
-// is complete, so the old file stays as it was until then. An uncommitted file is
-// removed when the object is destroyed.
-class ReplacementFile {
-public:
-    ReplacementFile() = default;
-    ~ReplacementFile();
-    ReplacementFile(const ReplacementFile &) = delete;
-    ReplacementFile &operator=(const ReplacementFile &) = delete;
-
-    // Creates the new file in the folder of target (of the file a link at target points
-    // to, so that the link survives).
-    int create(const QString &target);
-    // Writes all bytes; a write the device cut short gives SysError::DiskFull.
-    int write(const char *data, qint64 size);
-    int setModificationTime(qint64 modifiedNs);
-    int setPermissions(int permissions);
-    // Brings the data to the device and closes the file.
-    int flush();
-    // Renames the flushed file over the target.
-    int commit();
-    void discard();
-
-private:
-    int m_fd = -1;
-    QString m_tempPath;
-    QString m_finalPath;
 };
 
 } // namespace lexmint

@@ -3,12 +3,12 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "uitranslate/UiText.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -303,6 +303,11 @@ int IniFile::firstUndecodedLine() const
     return d->undecodedLine;
 }
 
+void IniFile::setEncoding(Encoding encoding)
+{
+    d->encoding = encoding;
+}
+
 void IniFile::save() const
 {
     const QString &name = d->fileName;
@@ -312,15 +317,8 @@ void IniFile::save() const
     if (name.isEmpty())
         fail(_("No file name"));
     const QByteArray bytes = d->encode();
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(reason);
-    }
-    if (!file.commit())
+    SaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(file.errorString());
 }
 

@@ -50,6 +50,9 @@ public:
     // A save would write such a file back changed, so callers that must not lose
     // anything refuse it.
     int firstUndecodedLine() const;
+    // The encoding of the next save, for a file a program writes from scratch in a
+    // fixed encoding.
+    void setEncoding(Encoding encoding);
 
     // Writes the whole file by renaming a completely written new file over it.
     // Throws EInOutError (with the file name and the reason) on failure.

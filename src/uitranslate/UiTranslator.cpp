@@ -1,5 +1,6 @@
 #include "uitranslate/UiTranslator.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFile.h"
 #include "platform/SystemLanguage.h"
@@ -34,7 +35,7 @@ std::optional<MoCatalog> catalogFrom(const QByteArray &data)
 } // namespace
 
 UiTranslator::UiTranslator(const QString &executablePath, quint64 tableOffset)
-    : m_programFolder(executablePath.isEmpty() ? QString() : extractFilePath(executablePath)),
+    : m_catalogFolders(executablePath.isEmpty() ? QStringList() : dataFolders(extractFilePath(executablePath))),
       m_executablePath(executablePath),
       m_tableOffset(tableOffset)
 {
@@ -84,8 +85,8 @@ const EmbeddedFileTable &UiTranslator::embeddedTable()
 std::optional<MoCatalog> UiTranslator::loadCatalog(const QString &language, const QString &domain)
 {
     const QString relative = catalogPath(language, domain);
-    if (!m_programFolder.isEmpty()) {
-        QFile file(m_programFolder + relative);
+    for (const QString &folder : m_catalogFolders) {
+        QFile file(folder + relative);
         if (file.open(QIODevice::ReadOnly)) {
             if (auto catalog = catalogFrom(file.readAll()))
                 return catalog;

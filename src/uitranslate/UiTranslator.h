@@ -5,8 +5,10 @@
 // Catalogues are looked up per text domain in the layout
 //     <program folder>/locale/<language>/LC_MESSAGES/<domain>.mo
 // either as real files or as files embedded in the running executable by the assemble
-// engine (the table found through the patch code). A real file wins over an embedded
-// one of the same name, so a catalogue can be updated without embedding again.
+// engine (the table found through the patch code). An installed program finds the same
+// layout in its data folder (platform/DataFolder.h), share/lexmint/locale/..., after
+// the program folder. A real file wins over an embedded one of the same name, so a
+// catalogue can be updated without embedding again.
 //
 // Domains: "default" holds the main windows' texts and is what _() looks in first;
 // the resource-string domains registered at start ("delphi10", "units") follow, in the
@@ -69,7 +71,7 @@ private:
     void loadDomain(const QString &domain);
     QStringList domainsInUse() const;
 
-    QString m_programFolder;
+    QStringList m_catalogFolders;   // the program folder, then the installed data folder
     QString m_executablePath;
     quint64 m_tableOffset;
     QStringList m_resourceDomains;

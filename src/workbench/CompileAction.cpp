@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/VisitedFolders.h"
 #include "uitranslate/UiText.h"
@@ -16,8 +17,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace lexmint {
 
@@ -46,14 +45,6 @@ QString countText(const QString &pattern, int n)
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return fmt(QString(pattern).replace(QLatin1String("%u"), QLatin1String("%s")), {locale.toString(n)});
-}
-
-bool renameOver(const QString &from, const QString &to)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
-    return !ec;
 }
 
 } // namespace
@@ -206,8 +197,17 @@ bool CompileAction::compile(const QString &translation, const QString &moFile)
             fmt(_("Compiling to MO file failed:\n\"%s\" reports exitcode %u"), {ToolName, result}));
         return failed();
     }
-    if (!QFileInfo(output).isFile() || !renameOver(output, moFile)) {
-        m_reporter.showError(fmt(_("Cannot rename %s to %s"), {shown(output), shown(moFile)}));
+    // The tool's file is saved as the MO file as every file the suite replaces is: one
+    // that is there keeps its bits, owner and group, and a link keeps its target.
+    QFile compiled(output);
+    const QByteArray bytes = compiled.open(QIODevice::ReadOnly) ? compiled.readAll() : QByteArray();
+    if (compiled.error() != QFileDevice::NoError) {
+        m_reporter.showError(fmt(_("Cannot open file \"%s\". %s"), {shown(output), compiled.errorString()}));
+        return failed();
+    }
+    SaveFile out(moFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        m_reporter.showError(out.errorMessage());
         return failed();
     }
     m_reporter.appendLog(fmt(_("Compiled to MO file: %s"), {shown(translation)}));

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/SaveFile.h"
 #include "uitranslate/UiText.h"
 
 #include <QDateTime>
@@ -12,9 +13,11 @@ namespace lexmint {
 
 namespace {
 
+// The message names the step and the file, followed by the system's reason.
 [[noreturn]] void fail(const QString &pattern, const QString &file, int code)
 {
-    throw ECopyError(fmt(pattern, {file}), code);
+    const QString reason = systemErrorMessage(code);
+    throw ECopyError(fmt(pattern, {file}) + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason), code);
 }
 
 qint64 keptModificationTime(qint64 sourceNs)
@@ -25,26 +28,51 @@ qint64 keptModificationTime(qint64 sourceNs)
     return sourceNs > nowNs + OneDayNs ? nowNs : sourceNs;
 }
 
-} // namespace
+[[noreturn]] void saveFailed(const SaveFile &out, const QString &target)
+{
+    const int err = out.systemError();
+    if (err == EILSEQ && out.failedStep() == SaveStep::Create)
+        throw ECopyError(out.errorMessage(), err);
+    switch (out.failedStep()) {
+    case SaveStep::Write:
+    case SaveStep::Sync:
+        fail(_("Error writing to \"%s\""), target, err);
+    case SaveStep::Times:
+        fail(_("Error setting timestamps of \"%s\""), target, err);
+    case SaveStep::Permissions:
+        fail(_("Error setting attributes of \"%s\""), target, err);
+    case SaveStep::Create:
+    case SaveStep::Backup:
+    case SaveStep::Replace:
+        break;
+    }
+    fail(_("Error creating \"%s\""), target, err);
+}
 
-void CopyFileKeepTimes(const QString &source, const QString &target, int attributes, qint64 bufferSize)
+// False when the target appeared meanwhile and was not to be replaced.
+bool copyFile(const QString &source, const QString &target, int attributes, qint64 bufferSize, bool replace)
 {
     if (isSameFile(source, target))
-        return;
+        return true;
 
     FileStatus status;
     if (target.isEmpty() || statFile(source, status) != 0)
-        fail(_("File not found: \"%s\""), source, SysError::FileNotFound);
+        throw ECopyError(fmt(_("File not found: \"%s\""), {source}), SysError::FileNotFound);
     const qint64 modifiedNs = keptModificationTime(status.modifiedNs);
-    const int permissions = attributes == SourceAttributes ? status.permissions : attributes;
 
     ReadableFile in;
     if (const int err = in.open(source))
         fail(_("Error opening \"%s\""), source, err);
 
-    ReplacementFile out;
-    if (const int err = out.create(target))
-        fail(_("Error creating \"%s\""), target, err);
+    SaveFile out(target);
+    if (attributes == SourceAttributes)
+        out.setNewFilePermissions(status.permissions);
+    else
+        out.setPermissions(attributes);
+    out.setModificationTime(modifiedNs);
+    out.setReplaceExisting(replace);
+    if (!out.open(QIODevice::WriteOnly))
+        saveFailed(out, target);
 
     std::vector<char> buffer(size_t(std::max<qint64>(bufferSize, 1)));
     const qint64 blockSize = qint64(buffer.size());
@@ -52,23 +80,29 @@ void CopyFileKeepTimes(const QString &source, const QString &target, int attribu
         qint64 got = 0;
         if (const int err = in.read(buffer.data(), blockSize, &got))
             fail(_("Error reading from \"%s\""), source, err);
-        if (got > 0)
-            if (const int err = out.write(buffer.data(), got))
-                fail(_("Error writing to \"%s\""), target, err);
+        if (got > 0 && out.write(buffer.data(), got) != got)
+            saveFailed(out, target);
         if (got < blockSize)
             break;
     }
     in.close();
+    if (out.commit())
+        return true;
+    if (!replace && out.failedStep() == SaveStep::Replace && out.systemError() == EEXIST)
+        return false;
+    saveFailed(out, target);
+}
 
-    if (const int err = out.setModificationTime(modifiedNs))
-        fail(_("Error setting timestamps of \"%s\""), target, err);
-    if (const int err = out.setPermissions(permissions))
-        fail(_("Error setting attributes of \"%s\""), target, err);
-    // A full disk shows here at the latest.
-    if (const int err = out.flush())
-        fail(_("Error writing to \"%s\""), target, err);
-    if (const int err = out.commit())
-        fail(_("Error creating \"%s\""), target, err);
+} // namespace
+
+void CopyFileKeepTimes(const QString &source, const QString &target, int attributes, qint64 bufferSize)
+{
+    copyFile(source, target, attributes, bufferSize, true);
+}
+
+bool CopyFileKeepTimesToNew(const QString &source, const QString &target)
+{
+    return copyFile(source, target, SourceAttributes, CopyBufferSize, false);
 }
 
 } // namespace lexmint

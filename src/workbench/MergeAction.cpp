@@ -16,15 +16,6 @@
 
 namespace lexmint {
 
-namespace {
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-} // namespace
-
 MergeAction::MergeAction(QString projectDir, ProjectSettings settings, SelectableLanguages languages,
                          ActionReporter &reporter, MergeRunOptions options)
     : m_projectDir(includeTrailingDelimiter(normalizeDelimiters(projectDir))),
@@ -96,30 +87,30 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
     // Folders first: a failure shows in the copy of the template below.
     QDir().mkpath(extractFilePath(translation));
     // A language's first translation starts as a copy of the template.
-    if (!QFileInfo::exists(translation)) {
-        try {
-            CopyFileKeepTimes(templateFile, translation, SourceAttributes, CopyBufferSize);
-        } catch (const Exception &e) {
-            m_reporter.showError(e.message());
-            return Outcome::Failed;
-        }
+    try {
+        StartTranslationFromTemplate(templateFile, translation);
+    } catch (const Exception &e) {
+        m_reporter.showError(e.message());
+        return Outcome::Failed;
     }
 
     m_reporter.appendLog(fmt(_("Merging with %s template"), {m_languages.name(entry.listPosition())}));
     Outcome outcome = Outcome::Failed;
     try {
+        FileLock lock;
+        LockTranslationForMerge(lock, translation, m_options.lockWait);
         MergeRequest request;
         request.translationFile = translation;
         request.templateFile = templateFile;
-        request.resultFile = MergeResultFileName(translation);
+        request.resultFile = translation;
+        (entry.createBackup() ? request.backupFile : request.staleBackupFile) = MergeBackupFileName(translation);
+        request.saveStepCheck = m_options.saveStepCheck;
         request.templateCodePage = CP_UTF8;
         request.options = {m_settings.MergeSimilar, m_settings.SimMeasure, entry.keepAutoComments(),
                            entry.keepObsolete()};
         request.workbench = WorkbenchHeaderFields{m_settings.ProjectName, code};
         request.generator = m_options.generator;
-        const bool merged = MergeTranslation(
-            request, [this](const MergeLoadError &error) { m_reporter.showError(error.message()); });
-        if (merged && putResultInPlace(translation, request.resultFile, entry.createBackup())) {
+        if (MergeTranslation(request, [this](const MergeLoadError &error) { m_reporter.showError(error.message()); })) {
             markIncomplete(index, translation);
             WriteMergeSettings(translation, entry);
             outcome = Outcome::Merged;
@@ -134,44 +125,6 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
     }
     m_reporter.appendLog(QString());
     return outcome;
-}
-
-bool MergeAction::putResultInPlace(const QString &translation, const QString &result, bool createBackup)
-{
-    const MergeFileOps &ops = m_options.fileOps;
-    const auto cannotRename = [this](const QString &from, const QString &to) {
-        m_reporter.showError(fmt(_("Cannot rename %s to %s"), {shown(from), shown(to)}));
-    };
-    if (!QFileInfo::exists(result))
-        return false;
-
-    const QString backup = MergeBackupFileName(translation);
-    if (QFileInfo::exists(backup) && !ops.remove(backup) && !createBackup) {
-        // Without a backup none may remain, not even an old one.
-        m_reporter.showError(fmt(_("Cannot delete %s"), {shown(backup)}));
-        return false;
-    }
-    if (createBackup) {
-        if (QFileInfo::exists(translation) && !ops.rename(translation, backup)) {
-            cannotRename(translation, backup);
-            return false;
-        }
-        if (!ops.rename(result, translation)) {
-            cannotRename(result, translation);
-            // The translation goes back where it was rather than living on as its backup.
-            if (QFileInfo::exists(backup) && !QFileInfo::exists(translation) && !ops.rename(backup, translation))
-                cannotRename(backup, translation);
-            return false;
-        }
-        return true;
-    }
-    // The result replaces the translation in one rename, so the translation's name
-    // never stands empty.
-    if (!ops.rename(result, translation)) {
-        cannotRename(result, translation);
-        return false;
-    }
-    return true;
 }
 
 void MergeAction::markIncomplete(int index, const QString &translation)

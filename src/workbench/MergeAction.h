@@ -3,10 +3,11 @@
 // current template, one language after the other, each with its own options, reported
 // through an ActionReporter so that the workbench window and lexkit share it.
 //
-// A translation is only ever replaced by renaming a completely written result over it:
-// without a backup the old file stays in place until the new one takes its name in one
-// step; with a backup, a result that cannot take the translation's name puts the backup
-// back. Whatever fails, the translation file exists, old or new.
+// A translation is saved as every file the suite replaces (platform/SaveFile.h): the
+// result is renamed over it only when complete, after the backup (when asked for) has
+// been made, so whatever fails, the translation file exists under its name, old or new.
+// A merge holds the translation's merge lock while it reads and replaces it, so that a
+// merge of the same translation elsewhere (Lexfuse, lexkit) waits for it.
 
 #include "mergetool/MergeToolAction.h"
 #include "workbench/ProjectSettings.h"
@@ -28,8 +29,8 @@ struct MergeRunOptions {
     std::function<bool(const QString &translation)> openInEditor;
     // Called when a language's incomplete mark has been set anew (the list repaints).
     std::function<void(int languageIndex)> languageChanged;
-    // The renames and deletions that put a result in place; tests make one of them fail.
-    MergeFileOps fileOps = MergeFileOps::system();
+    std::chrono::milliseconds lockWait = MergeLockWait;
+    SaveStepCheck saveStepCheck;   // tests make a step of saving a result fail
 };
 
 class MergeAction {
@@ -48,7 +49,6 @@ public:
 private:
     enum class Outcome { Merged, Failed };
     Outcome mergeLanguage(int index);
-    bool putResultInPlace(const QString &translation, const QString &result, bool createBackup);
     void markIncomplete(int index, const QString &translation);
 
     QString m_projectDir;

@@ -1,6 +1,7 @@
 #include "workbench/ProjectSettings.h"
 
 #include "platform/CodePage.h"
+#include "platform/DataFolder.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -164,7 +165,8 @@ SelectableLanguages::SelectableLanguages(QStringList displayTexts) : m_texts(std
 
 SelectableLanguages SelectableLanguages::load(const QString &programFolder, const QString &uiLanguage)
 {
-    const QString folder = includeTrailingDelimiter(normalizeDelimiters(programFolder)) + QStringLiteral("Lang/");
+    // Beside the program, or in the installed data folder.
+    const QString folder = findDataPath(QStringLiteral("Lang/"), programFolder);
     // A language with its country ("de-DE", as the system names it) falls back to the
     // list of the language itself.
     const QString language = uiLanguage.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);

@@ -5,6 +5,8 @@
 #include "dialogs/ListSelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
 #include "dialogs/ShellDirDialog.h"
+#include "frame/DropDownRows.h"
+#include "frame/HelpTopics.h"
 #include "frame/HistoryCombo.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
@@ -67,7 +69,6 @@ namespace lexmint {
 
 namespace {
 
-const QString HelpTopic = QStringLiteral("tools.html#translate");
 // The ignore catalogue the extraction writes into the project directory.
 const QString IgnoreCatalogue = QStringLiteral("ignore.po");
 
@@ -271,7 +272,7 @@ QWidget *TfrmTransMain::buildProjectBox()
     cbProjDir = named(new QComboBox(paFiles), "cbProjDir");
     cbProjDir->setEditable(true);
     cbProjDir->setInsertPolicy(QComboBox::NoInsert);
-    cbProjDir->setMaxVisibleItems(DirectoriesHistoryMax);
+    SetDropDownRows(cbProjDir, DirectoriesHistoryMax);
     cbProjDir->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbProjDir->setMinimumContentsLength(20);
     cbProjDir->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -321,7 +322,7 @@ QWidget *TfrmTransMain::buildProjectBox()
     cbFiles = named(new QComboBox(filesPage), "cbFiles");
     cbFiles->setEditable(true);
     cbFiles->setInsertPolicy(QComboBox::NoInsert);
-    cbFiles->setMaxVisibleItems(FilesHistoryMax);
+    SetDropDownRows(cbFiles, FilesHistoryMax);
     cbFiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbFiles->setMinimumContentsLength(20);
     auto *laFiles = new QLabel(_("Files to be scanned:"), filesPage);
@@ -419,7 +420,7 @@ QWidget *TfrmTransMain::buildLanguagesPage()
     cbLanguage = named(new QComboBox(tsLanguages), "cbLanguage");
     cbLanguage->setFont(LanguageListDelegate::rowFont(LanguageListDelegate::Kind::AvailableBox));
     cbLanguage->setItemDelegate(new LanguageListDelegate(LanguageListDelegate::Kind::AvailableBox, cbLanguage));
-    cbLanguage->setMaxVisibleItems(16);
+    SetDropDownRows(cbLanguage, 16);
     cbLanguage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbLanguage->setMinimumContentsLength(12);
     auto *laLanguage = new QLabel(_("Available languages:"), tsLanguages);
@@ -1490,7 +1491,7 @@ void TfrmTransMain::btnClipBoardClick()
 
 void TfrmTransMain::btnHelpClick()
 {
-    m_help.OpenHelpTopic(HelpTopic);
+    m_help.OpenHelpTopic(LexdeskHelpTopic);
 }
 
 void TfrmTransMain::btnManualClick()

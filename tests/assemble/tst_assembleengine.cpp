@@ -290,24 +290,33 @@ private slots:
         QVERIFY(!QFile::exists(m_exe));
     }
 
-    // A catalogue that cannot be read once appending has begun: the executable is
-    // cut back and stays byte for byte as it was, and can be embedded later.
+    // Whatever fails once writing has begun (a catalogue that cannot be read, a full
+    // disk, a failing step of putting the new file in place), the executable stays
+    // byte for byte as it was, executable, nothing else is left in its folder, and a
+    // later run is not refused. The message names the file and keeps the reason.
     void failureWhileAppendingLeavesTheProgramAsItWas_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::newRow("a catalogue vanished") << QStringLiteral("vanished");
-        QTest::newRow("a catalogue became a folder") << QStringLiteral("folder");
-        QTest::newRow("disk full while copying") << QStringLiteral("full in contents");
-        QTest::newRow("disk full while writing the table") << QStringLiteral("full in table");
+        QTest::addColumn<QString>("message");   // %1: the executable, %2: the base folder
+        QTest::newRow("a catalogue vanished") << "vanished" << "Cannot open file \"%2b.mo\". No such file or directory";
+        QTest::newRow("a catalogue became a folder") << "folder" << "Cannot open file \"%2b.mo\". file to open is a directory";
+        QTest::newRow("disk full while copying") << "full in contents" << "Cannot write file \"%1\". File too large";
+        QTest::newRow("disk full while writing the table") << "full in table"
+                                                           << "Cannot write file \"%1\". File too large";
+        QTest::newRow("disk full at the flush") << "sync" << "Cannot write file \"%1\". No space left on device";
+        QTest::newRow("rename refused") << "replace" << "Cannot replace file \"%1\". Permission denied";
     }
 
     void failureWhileAppendingLeavesTheProgramAsItWas()
     {
         QFETCH(QString, failure);
+        QFETCH(QString, message);
         writeFile(m_base + QStringLiteral("a.mo"), filler(3000));
         writeFile(m_base + QStringLiteral("b.mo"), filler(3000, 1));
         const QByteArray original = exeWithMarkersAt(4000, {0, 2000});
         writeFile(m_exe, original);
+        QVERIFY(QFile::setPermissions(m_exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                 | QFile::ExeGroup));
         TAssembleEngine engine(m_base);
         engine.SetLexmintPatchCode();
         engine.exefilename = m_exe;
@@ -321,6 +330,10 @@ private slots:
         } else if (failure == QLatin1String("folder")) {
             QVERIFY(QFile::remove(m_base + QStringLiteral("b.mo")));
             QVERIFY(QDir().mkdir(m_base + QStringLiteral("b.mo")));
+        } else if (failure == QLatin1String("sync")) {
+            engine.saveStepCheck = [](SaveStep step) { return step == SaveStep::Sync ? ENOSPC : 0; };
+        } else if (failure == QLatin1String("replace")) {
+            engine.saveStepCheck = [](SaveStep step) { return step == SaveStep::Replace ? EACCES : 0; };
         } else {
             // Writes beyond the limit fail with EFBIG, as on a full disk.
             std::signal(SIGXFSZ, SIG_IGN);
@@ -330,12 +343,19 @@ private slots:
         }
         const QString error = errorOf(engine);
         setrlimit(RLIMIT_FSIZE, &saved);
-        QVERIFY2(error != QLatin1String("(no error)"), qPrintable(error));
+        QCOMPARE(error, message.replace(QLatin1String("%1"), m_exe).replace(QLatin1String("%2"), m_base));
         QCOMPARE(readFile(m_exe), original);
+        QVERIFY(QFileInfo(m_exe).isExecutable());
+        const QString folder = QFileInfo(m_exe).path();
+        QCOMPARE(QDir(folder).entryList(QStringList{QLatin1Char('*') + QFileInfo(m_exe).fileName() + QLatin1Char('*')},
+                                       QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(m_exe).fileName()});
 
-        if (failure.startsWith(QLatin1String("full"))) {
+        if (failure != QLatin1String("vanished") && failure != QLatin1String("folder")) {
+            engine.saveStepCheck = {};
             engine.Execute();   // nothing refuses a later run
             QCOMPARE(le64(readFile(m_exe), 36), 4000 + 6000 + 240);
+            QVERIFY(QFileInfo(m_exe).isExecutable());
         }
     }
 

@@ -16,11 +16,13 @@ const QByteArray Edited = "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
                           "msgid \"z\\tlast\"\nmsgstr \"alt\"\n\n"
                           "msgid \"say \\\"hi\\\"\\nnow\"\nmsgstr \"\"\n\n"
                           "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"\"\n\n"
-                          "msgid \"same\"\nmsgstr \"gleich\"\n";
+                          "msgid \"same\"\nmsgstr \"gleich\"\n\n"
+                          "msgctxt \"menu\"\nmsgid \"same\"\nmsgstr \"gleich\"\n";
 const QByteArray Comparison = "msgid \"z\\tlast\"\nmsgstr \"neu\"\n\n"
                               "msgid \"say \\\"hi\\\"\\nnow\"\nmsgstr \"sag \\\"hallo\\\"\"\n\n"
                               "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"Dateien\"\n\n"
-                              "msgid \"same\"\nmsgstr \"gleich\"\n";
+                              "msgid \"same\"\nmsgstr \"gleich\"\n\n"
+                              "msgctxt \"menu\"\nmsgid \"same\"\nmsgstr \"Gleich\"\n";
 
 struct Files {
     QTemporaryDir dir;
@@ -45,7 +47,7 @@ private slots:
         for (const QStringList &mode : {QStringList{QStringLiteral("--list")}, QStringList{}}) {
             const ProgramRun r = lexkit(QStringList{f.edited, f.comparison} + mode);
             QCOMPARE(r.exitCode, 1);
-            QCOMPARE(r.out, QStringLiteral("z\\tlast\nsay \\\"hi\\\"\\nnow\nfile\n"));
+            QCOMPARE(r.out, QStringLiteral("z\\tlast\nsay \\\"hi\\\"\\nnow\nfile\nmenu\\x04same\n"));
             QCOMPARE(r.err, QString());
         }
         QCOMPARE(readFile(f.edited), Edited);
@@ -71,7 +73,7 @@ private slots:
             args << QStringLiteral("--no-backup");
         const ProgramRun r = lexkit(args);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("3 translations taken over\n"));
+        QCOMPARE(r.out, QStringLiteral("4 translations taken over\n"));
         const QByteArray saved = readFile(f.edited);
         QVERIFY(saved.contains("msgid \"z\\tlast\"\r\nmsgstr \"neu\"\r\n"));
         QVERIFY(saved.contains("msgstr[1] \"Dateien\"\r\n"));

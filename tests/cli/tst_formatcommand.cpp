@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 ProgramRun lexkit(const QStringList &args)
@@ -105,13 +109,66 @@ private slots:
         QVERIFY2(all.contains(inOutput), qPrintable(all));
     }
 
+    // The message names the file being written and keeps the system's reason; an old
+    // OUT stays as it was and nothing else is left in its folder.
+    void outputThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<qint64>("sizeLimit");   // the process's file size limit, 0: none
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << "no/dir/out.po" << qint64(0)
+                                        << "Cannot create file \"%1/no/dir/out.po\". No such file or directory";
+        // A write refused half way, as on a full disk.
+        QTest::newRow("write refused") << "out.po" << qint64(1000)
+                                       << "Cannot write file \"%1/out.po\". File too large";
+    }
     void outputThatCannotBeWritten()
+    {
+        QFETCH(QString, output);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QByteArray big = goodPo;
+        for (int i = 0; i < 200; ++i)
+            big += "\nmsgid \"entry " + QByteArray::number(i) + "\"\nmsgstr \"Eintrag\"\n";
+        const QString in = writeFile(dir, "in.po", big);
+        const QString out = writeFile(dir, "out.po", "previous contents");
+
+        QProcess p;
+        p.setChildProcessModifier([sizeLimit] {
+            if (sizeLimit > 0) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit limit = {rlim_t(sizeLimit), rlim_t(sizeLimit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+        });
+        p.start(QStringLiteral(LEXKIT_PATH), {QStringLiteral("format"), in, QStringLiteral("-o"), dir.filePath(output)});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(), message.arg(dir.path()));
+        QCOMPARE(readFile(out), QByteArray("previous contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"in.po", "out.po"}));
+    }
+
+    // OUT keeps what it was: a link stays a link (its file gets the result), and the
+    // file keeps its permission bits.
+    void outputKeepsWhatItIs()
     {
         QTemporaryDir dir;
         const QString in = writeFile(dir, "in.po", goodPo);
-        const ProgramRun r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), dir.filePath(QStringLiteral("no/dir/out.po"))});
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("out.po")), qPrintable(r.err));
+        QDir(dir.path()).mkdir(QStringLiteral("store"));
+        const QString real = writeFile(dir, "store/out.po", "previous contents");
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        const QString out = dir.filePath(QStringLiteral("out.po"));
+        QVERIFY(QFile::link(QStringLiteral("store/out.po"), out));
+        const ProgramRun r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(QFileInfo(out).isSymLink());
+        QCOMPARE(readFile(real), goodOut);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("store"))).entryList(QDir::Files | QDir::Hidden), QStringList{"out.po"});
     }
 };
 

@@ -140,8 +140,48 @@ private slots:
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.err, message.replace(QLatin1String("%1"), f.dir.path()));
         QCOMPARE(readFile(f.translation), old);
-        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("de.pox"))));
-        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("de.~po"))));
+        const QStringList expected = templ.isNull() ? QStringList{"de.po"} : QStringList{"de.po", "default.pot"};
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+
+    // Two merges of one translation at once, each with a template of its own: they take
+    // turns, so the one that comes second merges the other's result (its template's
+    // new entry survives as an obsolete one), or stops with a message and changes
+    // nothing. Either way no result that was reported is lost.
+    void concurrentMergesTakeTurns()
+    {
+        QByteArray old = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+        QByteArray shared;
+        for (int i = 0; i < 40000; ++i)
+            shared += "msgid \"Message number " + QByteArray::number(i) + " of the program\"\nmsgstr \"\"\n\n";
+        for (int i = 0; i < 40000; ++i)
+            old += "msgid \"Message number " + QByteArray::number(i) + " of the program\"\nmsgstr \"Meldung "
+                   + QByteArray::number(i) + "\"\n\n";
+        Files f(old, "msgid \"\"\nmsgstr \"\"\n\n" + shared + "msgid \"Only in A\"\nmsgstr \"\"\n");
+        const QString templB = f.dir.filePath(QStringLiteral("b.pot"));
+        writeFile(templB, "msgid \"\"\nmsgstr \"\"\n\n" + shared + "msgid \"Only in B\"\nmsgstr \"\"\n");
+
+        QProcess a, b;
+        a.start(QStringLiteral(LEXKIT_PATH), {"merge", f.translation, f.templ, "--obsolete"});
+        b.start(QStringLiteral(LEXKIT_PATH), {"merge", f.translation, templB, "--obsolete"});
+        QVERIFY(a.waitForFinished(60000) && b.waitForFinished(60000));
+        const QByteArray result = readFile(f.translation);
+        int merged = 0;
+        for (auto [run, msgid] : {std::pair{&a, QByteArray("\"Only in A\"")}, std::pair{&b, QByteArray("\"Only in B\"")}}) {
+            const QString err = QString::fromUtf8(run->readAllStandardError());
+            if (run->exitCode() == 0) {
+                ++merged;
+                QVERIFY2(result.contains(msgid), msgid.constData());
+            } else {
+                QCOMPARE(run->exitCode(), 1);
+                QCOMPARE(err, QStringLiteral("%1 is being merged by another program; try again when that has ended.\n")
+                                  .arg(f.translation));
+            }
+        }
+        QVERIFY(merged >= 1);
+        QVERIFY(result.contains("msgstr \"Meldung 39999\""));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"b.pot", "de.po", "de.~po", "default.pot"}));
     }
 
     void help()

@@ -3,6 +3,7 @@
 // a command line end to end.
 
 #include <QByteArray>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -18,6 +19,7 @@ struct ProgramRun {
 struct ProgramRunOptions {
     QString workDir{}; // empty: the test's own
     QString path{};    // set: replaces PATH, e.g. to hide a tool
+    QHash<QString, QString> environment{};   // variables set on top of the test's own
 };
 
 inline ProgramRun runProgram(const QString &program, const QStringList &args, const ProgramRunOptions &options = {})
@@ -25,9 +27,12 @@ inline ProgramRun runProgram(const QString &program, const QStringList &args, co
     QProcess p;
     if (!options.workDir.isEmpty())
         p.setWorkingDirectory(options.workDir);
-    if (!options.path.isNull()) {
+    if (!options.path.isNull() || !options.environment.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PATH"), options.path);
+        if (!options.path.isNull())
+            env.insert(QStringLiteral("PATH"), options.path);
+        for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
+            env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
     }
     p.start(program, args);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(lexmint::SaveStep)
+
 using namespace lexmint;
 
 namespace {
@@ -86,7 +88,10 @@ struct Pair {
             ids << item.ref->MsgId;
         return ids;
     }
-    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList files() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 };
 
 // Three differences: "a" untranslated, "b" fuzzy, "c" translated, each finished differently in the comparison.
@@ -388,43 +393,54 @@ private slots:
     }
 
     // Every step of the save that fails is reported with the system's reason; the file
-    // stays as it was, the changes stay unsaved, nothing is left behind.
+    // stays as it was, complete under its name at every step, the changes stay unsaved,
+    // nothing is left behind.
     void failingSaveStep_data()
     {
-        QTest::addColumn<int>("step");
+        QTest::addColumn<SaveStep>("step");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("message");
-        QTest::newRow("old backup cannot go") << 0 << EACCES << "Cannot delete file \"%1/de.po.bak\". ";
-        QTest::newRow("backup cannot be made") << 1 << ENOSPC << "Cannot create backup file \"%1/de.po.bak\". ";
-        QTest::newRow("new file cannot take the name") << 2 << EBUSY
-                                                       << "Cannot rename \"%1/de.po.tmp\" to \"%1/de.po\". ";
+        QTest::newRow("new file cannot be created") << SaveStep::Create << EACCES
+                                                    << "Cannot create file \"%1/de.po\". ";
+        QTest::newRow("disk full") << SaveStep::Write << ENOSPC << "Cannot write file \"%1/de.po\". ";
+        QTest::newRow("disk full at the flush") << SaveStep::Sync << ENOSPC << "Cannot write file \"%1/de.po\". ";
+        QTest::newRow("backup cannot be made") << SaveStep::Backup << ENOSPC
+                                               << "Cannot create the backup \"%1/de.po.bak\". ";
+        QTest::newRow("new file cannot take the name") << SaveStep::Replace << EBUSY
+                                                       << "Cannot replace file \"%1/de.po\". ";
     }
     void failingSaveStep()
     {
-        QFETCH(int, step);
+        QFETCH(SaveStep, step);
         QFETCH(int, error);
         QFETCH(QString, message);
         Pair p(ThreeEdited, ThreeComparison);
-        EditFileSteps steps = EditFileSteps::system();
-        const std::error_code ec(error, std::generic_category());
-        if (step == 0)
-            steps.remove = [ec](const QString &) { return ec; };
-        else if (step == 1)
-            steps.backup = [ec](const QString &, const QString &) { return ec; };
-        else
-            steps.rename = [ec](const QString &, const QString &) { return ec; };
+        EditFileSteps steps;
+        bool wholeAtEveryStep = true;
+        steps.check = [&](SaveStep s) {
+            wholeAtEveryStep = wholeAtEveryStep && readFile(p.edited) == ThreeEdited;
+            return s == step ? error : 0;
+        };
         p.model.setSaveSteps(steps);
         QVERIFY(p.model.LoadAndCompare(true));
         p.model.CopyEntry(0);
         QVERIFY(!p.model.SaveEditFile());
         QCOMPARE(p.view.errors, QStringList{message.arg(p.dir.path()) + systemErrorMessage(error)});
+        QVERIFY(wholeAtEveryStep);
         QVERIFY(p.model.Changed());
         QCOMPARE(readFile(p.edited), ThreeEdited);
-        QVERIFY(!QFile::exists(p.edited + ".tmp"));
+        QStringList left = p.files();
+        if (step == SaveStep::Replace) {
+            // Made before the rename: the file as it was.
+            QCOMPARE(readFile(p.edited + ".bak"), ThreeEdited);
+            left.removeAll(QStringLiteral("de.po.bak"));
+        }
+        QCOMPARE(left, QStringList({"de.po", "new.po"}));
         // Once the obstacle is gone, the same changes are saved.
         p.model.setSaveSteps(EditFileSteps::system());
         QVERIFY(p.model.SaveEditFile());
         QVERIFY(readFile(p.edited).contains("msgid \"a\"\r\nmsgstr \"A\"\r\n"));
+        QCOMPARE(readFile(p.edited + ".bak"), ThreeEdited);
     }
 
     void oldBackupInTheWay()
@@ -434,9 +450,8 @@ private slots:
         QVERIFY(p.model.LoadAndCompare(true));
         p.model.CopyEntry(0);
         QVERIFY(!p.model.SaveEditFile());
-        QCOMPARE(p.view.errors.size(), 1);
-        QVERIFY2(p.view.errors[0].startsWith(QStringLiteral("Cannot delete file \"%1.bak\". ").arg(p.edited)),
-                 qPrintable(p.view.errors[0]));
+        QCOMPARE(p.view.errors, QStringList{QStringLiteral("Cannot create the backup \"%1.bak\". %2")
+                                                .arg(p.edited, systemErrorMessage(EISDIR))});
         QVERIFY(p.model.Changed());
         QCOMPARE(readFile(p.edited), ThreeEdited);
         QCOMPARE(p.files(), QStringList({"de.po", "de.po.bak", "new.po"}));
@@ -452,12 +467,36 @@ private slots:
         const bool saved = p.model.SaveEditFile();
         setFilePermissions(p.dir.path(), 0700);
         QVERIFY(!saved);
-        QCOMPARE(p.view.errors.size(), 1);
-        QVERIFY2(p.view.errors[0].contains(p.edited + ".tmp"), qPrintable(p.view.errors[0]));
-        QVERIFY2(p.view.errors[0].contains(systemErrorMessage(EACCES)), qPrintable(p.view.errors[0]));
+        QCOMPARE(p.view.errors, QStringList{QStringLiteral("Cannot create file \"%1\". %2")
+                                                .arg(p.edited, systemErrorMessage(EACCES))});
         QVERIFY(p.model.Changed());
         QCOMPARE(readFile(p.edited), ThreeEdited);
         QCOMPARE(p.files(), QStringList({"de.po", "new.po"}));
+    }
+
+    // The saved file keeps what it was: its bits (and owner, where the process may keep
+    // it), and a link stays a link, its file getting the catalogue; the backup is the
+    // old file itself.
+    void savedFileKeepsWhatItIs()
+    {
+        Pair p(ThreeEdited, ThreeComparison);
+        QVERIFY(QDir(p.dir.path()).mkdir(QStringLiteral("store")));
+        const QString real = p.dir.filePath(QStringLiteral("store/de.po"));
+        QVERIFY(QFile::rename(p.edited, real));
+        QVERIFY(QFile::link(QStringLiteral("store/de.po"), p.edited));
+        QCOMPARE(setFilePermissions(real, 0640), 0);
+        const auto oldId = fileIdentity(real);
+        QVERIFY(p.model.LoadAndCompare(true));
+        p.model.CopyEntry(0);
+        QVERIFY(p.model.SaveEditFile());
+        QVERIFY(QFileInfo(p.edited).isSymLink());
+        QVERIFY(readFile(real).contains("msgid \"a\"\r\nmsgstr \"A\"\r\n"));
+        FileStatus status;
+        QCOMPARE(statFile(real, status), 0);
+        QCOMPARE(status.permissions, 0640);
+        QCOMPARE(fileIdentity(p.edited + ".bak"), oldId);
+        QCOMPARE(QDir(p.dir.filePath(QStringLiteral("store"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"de.po"});
     }
 
     // A file changed on disk since it was loaded is never overwritten without asking.

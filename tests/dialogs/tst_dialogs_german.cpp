@@ -13,6 +13,7 @@
 #include "dialogs/SizeText.h"
 #include "frame/Mnemonics.h"
 #include "uitranslate/UiTranslator.h"
+#include "GuiTestMain.h"
 
 #include "MessageBoxDriver.h"
 #include "ModalDialogDriver.h"
@@ -204,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogsGerman)
+LEXMINT_GUI_TEST_MAIN(TestDialogsGerman)
 #include "tst_dialogs_german.moc"

@@ -5,6 +5,7 @@
 
 #include "MessageBoxDriver.h"
 #include "ModalDialogDriver.h"
+#include "GuiTestMain.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -372,5 +373,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditHistListDialog)
+LEXMINT_GUI_TEST_MAIN(TestEditHistListDialog)
 #include "tst_edithistlistdialog.moc"

@@ -2,6 +2,7 @@
 
 #include "ModalDialogDriver.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileListDialog)
+LEXMINT_GUI_TEST_MAIN(TestFileListDialog)
 #include "tst_filelistdialog.moc"

@@ -4,6 +4,7 @@
 
 #include "ModalDialogDriver.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInputTextDialog)
+LEXMINT_GUI_TEST_MAIN(TestInputTextDialog)
 #include "tst_inputtextdialog.moc"

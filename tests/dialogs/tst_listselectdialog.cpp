@@ -1,5 +1,6 @@
 #include "dialogs/ListSelectDialog.h"
 #include "frame/ScaledPixels.h"
+#include "GuiTestMain.h"
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListSelectDialog)
+LEXMINT_GUI_TEST_MAIN(TestListSelectDialog)
 #include "tst_listselectdialog.moc"

@@ -2,6 +2,7 @@
 #include "frame/Mnemonics.h"
 
 #include "ModalDialogDriver.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectDialog)
+LEXMINT_GUI_TEST_MAIN(TestSelectDialog)
 #include "tst_selectdialog.moc"

@@ -1,6 +1,7 @@
 #include "dialogs/SelectListItemsDialog.h"
 
 #include "ModalDialogDriver.h"
+#include "GuiTestMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectListItemsDialog)
+LEXMINT_GUI_TEST_MAIN(TestSelectListItemsDialog)
 #include "tst_selectlistitemsdialog.moc"

@@ -3,6 +3,7 @@
 #include "platform/NetworkMounts.h"
 
 #include "FakeDesktop.h"
+#include "GuiTestMain.h"
 #include "MessageBoxDriver.h"
 #include "ModalDialogDriver.h"
 #include "TestFiles.h"
@@ -632,5 +633,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellDirDialog)
+LEXMINT_GUI_TEST_MAIN(TestShellDirDialog)
 #include "tst_shelldirdialog.moc"

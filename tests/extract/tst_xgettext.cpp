@@ -6,6 +6,7 @@
 #include "extract/XGetText.h"
 #include "workbench/TemplateAction.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lexmint;
@@ -25,6 +26,8 @@ private slots:
     void recordedStrings_data();
     void recordedStrings();
     void overwriteWithoutHandler();
+    void writtenFilesKeepWhatTheyAre();
+    void ignoreCatalogueWithOnlyItsHeader();
 };
 
 void TestXGetText::readStringExpression_data()
@@ -209,6 +212,61 @@ void TestXGetText::overwriteWithoutHandler()
     QVERIFY(engine.Execute());
     QVERIFY(old.open(QIODevice::ReadOnly));
     QVERIFY(old.readAll().startsWith("# SOME DESCRIPTIVE TITLE."));
+}
+
+// A template that is a link stays one (its file gets the template), and the template
+// and the ignore catalogue keep their permission bits.
+void TestXGetText::writtenFilesKeepWhatTheyAre()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("store")));
+    const QString real = dir.filePath(QStringLiteral("store/default.po"));
+    const QString ignore = dir.filePath(QStringLiteral("ignore.po"));
+    for (const QString &path : {real, ignore}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgid \"TForm1\"\nmsgstr \"\"\n");
+    }
+    QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(QFile::setPermissions(ignore, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::link(QStringLiteral("store/default.po"), dir.filePath(QStringLiteral("default.po"))));
+
+    TXGetText engine(QStringLiteral("test"));
+    engine.DestinationPath = dir.path();
+    engine.AddBaseDirectory(dir.path());
+    engine.UpdateIgnore = true;
+    QVERIFY(engine.Execute());
+
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("default.po"))).isSymLink());
+    QFile written(real);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("# SOME DESCRIPTIVE TITLE."));
+    const auto bits = [](const QString &path) {
+        return QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                           | QFile::WriteOther | QFile::ExeOther);
+    };
+    QCOMPARE(bits(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(bits(ignore), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("store"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"default.po"});
+}
+
+// A run that finds nothing to ignore leaves an ignore catalogue of only its header; the
+// next run keeps that header instead of adding a second one.
+void TestXGetText::ignoreCatalogueWithOnlyItsHeader()
+{
+    QTemporaryDir dir;
+    for (int run = 0; run < 2; ++run) {
+        TXGetText engine(QStringLiteral("test"));
+        engine.DestinationPath = dir.path();
+        engine.AddBaseDirectory(dir.path());
+        engine.UpdateIgnore = true;
+        QVERIFY(engine.Execute());
+    }
+    QFile ignore(dir.filePath(QStringLiteral("ignore.po")));
+    QVERIFY(ignore.open(QIODevice::ReadOnly));
+    QCOMPARE(ignore.readAll().count("msgid \"\""), 1);
 }
 
 QTEST_GUILESS_MAIN(TestXGetText)

@@ -1,6 +1,7 @@
 #include "frame/Help.h"
 
 #include "MessageBoxDriver.h"
+#include "GuiTestMain.h"
 
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -11,7 +12,7 @@ using namespace lexmint;
 
 namespace {
 
-const QString HelpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help");
+const QString HelpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help/en");
 
 bool documentHasAnchor(const QTextDocument *doc, const QString &anchor)
 {
@@ -87,6 +88,18 @@ private slots:
         QVERIFY(window.isNull());
     }
 
+    void escapeClosesTheHelpWindow()
+    {
+        QWidget main;
+        HelpWindows help(&main, HelpFolder);
+        QVERIFY(help.OpenHelpTopic(u"basics.html#merge"));
+        const QPointer<HelpWindow> window = help.openWindows().first();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->browser(), Qt::Key_Escape);
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(help.openWindows().isEmpty());
+    }
+
     void missingPageIsReported()
     {
         QTemporaryDir empty;
@@ -109,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelp)
+LEXMINT_GUI_TEST_MAIN(TestHelp)
 #include "tst_help.moc"

@@ -4,6 +4,7 @@
 
 #include "ModalDialogDriver.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHistoryCombo)
+LEXMINT_GUI_TEST_MAIN(TestHistoryCombo)
 #include "tst_historycombo.moc"

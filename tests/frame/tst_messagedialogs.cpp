@@ -3,6 +3,7 @@
 #include "frame/ScaledPixels.h"
 
 #include "MessageBoxDriver.h"
+#include "GuiTestMain.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -203,7 +204,25 @@ private slots:
         FitToWorkArea(&dialog);
         QCOMPARE(dialog.frameGeometry().right() + 1, area.x() + area.width() - scaledPixels(20, &dialog));
     }
+
+    // A program started with a name that is not UTF-8 says which argument it refuses.
+    void argumentsThatAreNotUtf8()
+    {
+        const char *good[] = {"lexfuse", "-noedit", "lat\xc3\xa9n.po", nullptr};
+        {
+            MessageBoxDriver none([](QMessageBox *) {});
+            QVERIFY(CheckArgumentsAreUtf8(3, good));
+            QVERIFY(!none.handled());
+        }
+
+        const char *bad[] = {"lexfuse", "-noedit", "/home/me/lat\xe9n.po", nullptr};
+        MessageBoxDriver driver([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+        QVERIFY(!CheckArgumentsAreUtf8(3, bad));
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.text(), QStringLiteral("The argument \"/home/me/lat\\xE9n.po\" is not valid UTF-8; names in "
+                                               "another encoding cannot be used."));
+    }
 };
 
-QTEST_MAIN(TestMessageDialogs)
+LEXMINT_GUI_TEST_MAIN(TestMessageDialogs)
 #include "tst_messagedialogs.moc"

@@ -1,4 +1,5 @@
 #include "frame/Mnemonics.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMnemonics)
+LEXMINT_GUI_TEST_MAIN(TestMnemonics)
 #include "tst_mnemonics.moc"

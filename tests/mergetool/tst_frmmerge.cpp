@@ -5,7 +5,9 @@
 #include "platform/IniFile.h"
 
 #include "MessageBoxDriver.h"
+#include "GuiTestMain.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -75,7 +77,7 @@ struct Fixture {
     }
     std::unique_ptr<TfrmMerge> open(const QStringList &extra = {}) const
     {
-        auto frm = std::make_unique<TfrmMerge>(QStringList{translation} + extra, QStringLiteral(LEXMINT_BIN_DIR "/help"));
+        auto frm = std::make_unique<TfrmMerge>(QStringList{translation} + extra, QStringLiteral(LEXMINT_BIN_DIR "/help/en"));
         frm->show();
         if (!QTest::qWaitFor([&] { return frm->isPrepared(); }, 5000))
             return nullptr;
@@ -239,8 +241,8 @@ private slots:
         QCOMPARE(shownAt, expectedAt);
         QVERIFY(!frm->isVisible());
         QVERIFY(readFile(f.translation).contains("msgid \"New\""));
-        QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("de.~po"))), backup);
-        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("de.pox"))));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 backup ? QStringList({"de.po", "de.~po", "default.pot"}) : QStringList({"de.po", "default.pot"}));
         QVERIFY(!MergeSettingsFileExists(f.translation));
     }
 
@@ -344,7 +346,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing template") << "missing.pot" << "de.po" << "The specified template file does not exist.";
         QTest::newRow("template cannot be copied to a new translation")
-            << "default.pot" << "no/such/folder/de.po" << "Error creating \"%1/no/such/folder/de.po\"";
+            << "default.pot" << "no/such/folder/de.po" << "Error creating \"%1/no/such/folder/de.po\": No such file or directory";
     }
     void failuresKeepTheWindowOpen()
     {
@@ -365,6 +367,77 @@ private slots:
         QCOMPARE(readFile(f.translation), OldTranslation);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"de.po", "default.pot"}));
+    }
+
+    void codePageListShowsFifteenRows()
+    {
+        Fixture f;
+        const auto frm = f.open();
+        QVERIFY(frm);
+        frm->rbOther->click();
+        QVERIFY(frm->cbCodePage->count() > 15);
+        frm->cbCodePage->showPopup();
+        QAbstractItemView *view = frm->cbCodePage->view();
+        QTRY_VERIFY(view->isVisible());
+        const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+        frm->cbCodePage->hidePopup();
+        QCOMPARE(rows, 15);
+    }
+
+    // A code page the settings name but this system does not offer: "Other" with no
+    // entry chosen and a notice; Merge asks for a choice instead of failing in the engine.
+    void unknownCodePageAsksForAChoice()
+    {
+        Fixture f;
+        writeFile(MergeSettingsFileName(f.translation), "[Lexfuse]\r\nCodePage=4242\r\n");
+        const auto frm = f.open({QStringLiteral("-noedit")});
+        QVERIFY(frm);
+        QVERIFY(frm->rbOther->isChecked());
+        QCOMPARE(frm->cbCodePage->currentIndex(), -1);
+        QVERIFY(frm->cbCodePage->isEnabled());
+        QVERIFY(frm->laCodePageNotice->isVisible());
+        QVERIFY(frm->laCodePageNotice->text().contains(QLatin1String("4242")));
+
+        frm->EditTemplate->setText(f.templ);
+        MessageBoxDriver driver([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+        frm->btnMerge->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.text(), frm->laCodePageNotice->text());
+        QVERIFY(frm->isVisible());
+        QCOMPARE(readFile(f.translation), OldTranslation);
+
+        const int cp1252 = frm->cbCodePage->findData(1252);
+        frm->cbCodePage->setCurrentIndex(cp1252);
+        emit frm->cbCodePage->activated(cp1252);
+        QCOMPARE(frm->CodePage, quint32(1252));
+        QVERIFY(!frm->laCodePageNotice->isVisible());
+    }
+
+    // A template in another encoding read as UTF-8: the message names the template and
+    // the group where the encoding is chosen; nothing is changed. Read in its own code
+    // page, the same template merges.
+    void templateInAnotherEncoding()
+    {
+        Fixture f;
+        writeFile(f.templ, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+                           "msgid \"Gr\xfc\xdf" "e\"\nmsgstr \"\"\n");
+        const auto frm = f.open({QStringLiteral("-noedit")});
+        QVERIFY(frm);
+        frm->EditTemplate->setText(f.templ);
+        MessageBoxDriver driver([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+        frm->btnMerge->click();
+        QVERIFY(driver.handled());
+        QVERIFY2(driver.text().contains(QDir::toNativeSeparators(f.templ)), qPrintable(driver.text()));
+        QVERIFY2(driver.text().contains(QStringLiteral("\"Encoding of template\"")), qPrintable(driver.text()));
+        QVERIFY2(driver.text().contains(QStringLiteral("line 4")), qPrintable(driver.text()));
+        QVERIFY(frm->isVisible());
+        QCOMPARE(readFile(f.translation), OldTranslation);
+
+        frm->rbOther->click();
+        QCOMPARE(frm->CodePage, quint32(28591));
+        frm->btnMerge->click();
+        QVERIFY(!frm->isVisible());
+        QVERIFY(readFile(f.translation).contains("msgid \"Grüße\""));
     }
 
     void helpOpensTheMergeTopic()
@@ -389,5 +462,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMerge)
+LEXMINT_GUI_TEST_MAIN(TestFrmMerge)
 #include "tst_frmmerge.moc"

@@ -4,11 +4,13 @@
 
 #include "catalog/PoEntryList.h"
 #include "frame/InitProg.h"
+#include "frame/ScaledPixels.h"
 #include "mergetool/MergeMain.h"
 #include "uitranslate/UiTranslator.h"
 
 #include "MessageBoxDriver.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -101,12 +103,43 @@ private slots:
         QCOMPARE(shownText(w), expected);
     }
 
+    // The longer German captions keep room between text and frame.
+    void buttonTextsFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"btnMerge", "btnClose"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void buttonTextsFit()
+    {
+        QFETCH(QString, name);
+        const auto *button = m_frm->findChild<QPushButton *>(name);
+        QVERIFY(button);
+        const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+        const int room = (button->width() - text) / 2;
+        QVERIFY2(room >= scaledPixels(8, button), qPrintable(QStringLiteral("%1 pixels on each side").arg(room)));
+    }
+
     void captionAndHints()
     {
         QCOMPARE(m_frm->windowTitle(),
                  german("Merge translation with new translation template") + QStringLiteral(" (Lexfuse)"));
         QCOMPARE(m_frm->udSimLength->toolTip(), german("Similarity measure"));
         QCOMPARE(m_frm->btnHelp->toolTip(), german("Show program help"));
+    }
+
+    // The help's folder name is a text of the catalogue: German pages for a German window.
+    void helpOpensGermanPages()
+    {
+        m_frm->btnHelp->click();
+        HelpWindow *help = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible())
+                help = h;
+        QVERIFY(help);
+        QVERIFY2(help->page().path().endsWith(QLatin1String("/help/de/basics.html")), qPrintable(help->page().path()));
+        QCOMPARE(help->page().fragment(), QStringLiteral("merge"));
+        help->close();
     }
 
     void missingTemplateIsReportedInGerman()
@@ -133,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMergeGerman)
+LEXMINT_GUI_TEST_MAIN(TestFrmMergeGerman)
 #include "tst_frmmerge_german.moc"

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace lexmint;
 
 namespace {
@@ -41,7 +45,7 @@ struct Files {
         r.generator = QStringLiteral("lexfuse 1.2.3");
         return r;
     }
-    QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
 };
 
 } // namespace
@@ -87,37 +91,48 @@ private slots:
         QCOMPARE(f.entries(), QStringList({"de.po", "default.pot"}));
     }
 
-    // Whenever the merge does not complete, the translation is as it was.
+    // Whenever the merge does not complete, the translation is as it was, and at every
+    // step of putting the result in place it is there, complete, under its name.
     void failuresLeaveTranslation_data()
     {
         QTest::addColumn<QByteArray>("old");
         QTest::addColumn<QByteArray>("templ");
         QTest::addColumn<QString>("blockedName");   // a folder in the way
-        QTest::addColumn<int>("failingRename");     // 1: translation to backup, 2: result to translation
+        QTest::addColumn<int>("failingStep");       // a step of saving the result that fails; -1: none
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing template") << OldTranslation << QByteArray() << "" << 0
+        QTest::newRow("missing template") << OldTranslation << QByteArray() << "" << -1
                                           << "The specified template file does not exist.";
         QTest::newRow("illegal template line") << OldTranslation << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nfoo\n")
-                                               << "" << 0 << "Exception Exception in line 4:\r\nIllegal line: foo";
+                                               << "" << -1 << "Exception Exception in line 4:\r\nIllegal line: foo";
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"\"\n") << Template
-                                         << "" << 0
+                                         << "" << -1
                                          << "This list of translations cannot handle MsgId duplicates. "
                                             "Please remove the duplicate of \"a\".";
-        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgtxt \"x\"\n") << Template << "" << 0
+        QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgtxt \"x\"\n") << Template << "" << -1
                                       << "";
-        QTest::newRow("backup name taken by a folder") << OldTranslation << Template << "de.~po/inside" << 0
-                                                       << "Cannot rename %1/de.po to %1/de.~po";
+        QTest::newRow("backup name taken by a folder") << OldTranslation << Template << "de.~po/inside" << -1
+                                                       << "Cannot create the backup \"%1/de.~po\". Is a directory";
+        QTest::newRow("result cannot be created")
+            << OldTranslation << Template << "" << int(SaveStep::Create)
+            << "Cannot create file \"%1/de.po\". Input/output error";
+        QTest::newRow("result cannot be written") << OldTranslation << Template << "" << int(SaveStep::Write)
+                                                  << "Cannot write file \"%1/de.po\". Input/output error";
+        QTest::newRow("bits cannot be set") << OldTranslation << Template << "" << int(SaveStep::Permissions)
+                                            << "Cannot write file \"%1/de.po\". Input/output error";
+        QTest::newRow("result cannot be synced") << OldTranslation << Template << "" << int(SaveStep::Sync)
+                                                 << "Cannot write file \"%1/de.po\". Input/output error";
+        QTest::newRow("backup cannot be made") << OldTranslation << Template << "" << int(SaveStep::Backup)
+                                               << "Cannot create the backup \"%1/de.~po\". Input/output error";
         QTest::newRow("result cannot take the translation's name")
-            << OldTranslation << Template << "" << 2 << "Cannot rename %1/de.pox to %1/de.po";
-        QTest::newRow("translation cannot be moved") << OldTranslation << Template << "" << 1
-                                                     << "Cannot rename %1/de.po to %1/de.~po";
+            << OldTranslation << Template << "" << int(SaveStep::Replace)
+            << "Cannot replace file \"%1/de.po\". Input/output error";
     }
     void failuresLeaveTranslation()
     {
         QFETCH(QByteArray, old);
         QFETCH(QByteArray, templ);
         QFETCH(QString, blockedName);
-        QFETCH(int, failingRename);
+        QFETCH(int, failingStep);
         QFETCH(QString, message);
         Files f(old, templ.isNull() ? QByteArray("x") : templ);
         if (templ.isNull())
@@ -125,23 +140,119 @@ private slots:
         if (!blockedName.isEmpty())
             QVERIFY(QDir(f.dir.path()).mkpath(blockedName));
 
-        MergeFileOps ops = MergeFileOps::system();
-        int renames = 0;
-        const auto systemRename = ops.rename;
-        ops.rename = [&](const QString &from, const QString &to) {
-            return ++renames != failingRename && systemRename(from, to);
+        MergeToolRequest request = f.request();
+        QStringList seen;
+        request.saveStepCheck = [&](SaveStep step) {
+            seen << QString::number(int(step));
+            if (readFile(f.translation) != old)
+                return EFAULT;
+            return int(step) == failingStep ? EIO : 0;
         };
         QString got;
         QList<MergeLoadError> loadErrors;
         try {
-            QVERIFY(!RunMergeTool(f.request(), [&](const MergeLoadError &e) { loadErrors.append(e); }, ops));
+            QVERIFY(!RunMergeTool(request, [&](const MergeLoadError &e) { loadErrors.append(e); }));
             QCOMPARE(loadErrors.size(), 1);
         } catch (const Exception &e) {
             got = e.message();
         }
         QCOMPARE(got, message.replace(QLatin1String("%1"), f.dir.path()));
         QCOMPARE(readFile(f.translation), old);
-        QVERIFY(!QFile::exists(MergeBackupFileName(f.translation)) || !blockedName.isEmpty());
+        if (failingStep >= 0)
+            QVERIFY(seen.contains(QString::number(failingStep)));
+        const QString backup = MergeBackupFileName(f.translation);
+        QStringList expected{"de.po", "default.pot"};
+        if (!blockedName.isEmpty()) {
+            expected.insert(1, QStringLiteral("de.~po"));
+        } else if (QFileInfo::exists(backup)) {
+            // Made before the step that failed: the old translation, whole.
+            QCOMPARE(failingStep, int(SaveStep::Replace));
+            QCOMPARE(readFile(backup), old);
+            expected.insert(1, QStringLiteral("de.~po"));
+        }
+        if (templ.isNull())
+            expected.removeAll(QStringLiteral("default.pot"));
+        QCOMPARE(f.entries(), expected);
+    }
+
+    // A translation keeps what it is: its bits, its owner and group (where the process
+    // may keep them), and a link stays a link, its file getting the result.
+    void translationKeepsWhatItIs_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("plain file, mode 640") << false;
+        QTest::newRow("link to a file elsewhere, mode 640") << true;
+    }
+    void translationKeepsWhatItIs()
+    {
+        QFETCH(bool, linked);
+        Files f;
+        const QString real = linked ? f.dir.filePath(QStringLiteral("store/de.po")) : f.translation;
+        if (linked) {
+            writeFile(real, OldTranslation);
+            QFile::remove(f.translation);
+            QVERIFY(QFile::link(QStringLiteral("store/de.po"), f.translation));
+        }
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::chown(QFile::encodeName(real).constData(), 4321, 4322), 0);
+
+        QVERIFY(RunMergeTool(f.request(), {}));
+        QVERIFY(readFile(real).contains("msgid \"New\""));
+        QCOMPARE(readFile(MergeBackupFileName(f.translation)), OldTranslation);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+        if (root) {
+            QCOMPARE(st.st_uid, uid_t(4321));
+            QCOMPARE(st.st_gid, gid_t(4322));
+        }
+        QCOMPARE(QFileInfo(f.translation).isSymLink(), linked);
+        if (linked)
+            QCOMPARE(QDir(f.dir.filePath(QStringLiteral("store"))).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"de.po"});
+    }
+
+    // Another merge of the same translation holds it: this one waits, and gives up with
+    // a message naming the file when the other does not end in time.
+    void secondMergeWaitsForTheFirst_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("the other ends soon") << 100 << true;
+        QTest::newRow("the other takes too long") << 2000 << false;
+    }
+    void secondMergeWaitsForTheFirst()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(bool, merged);
+        Files f;
+        FileLock other;
+        QCOMPARE(other.lock(f.translation, std::chrono::milliseconds(0)), 0);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            other.unlock();
+        });
+        MergeToolRequest request = f.request();
+        request.lockWait = std::chrono::milliseconds(800);
+        QString message;
+        bool ok = false;
+        try {
+            ok = RunMergeTool(request, {});
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        release.join();
+        QCOMPARE(ok, merged);
+        if (merged) {
+            QVERIFY(readFile(f.translation).contains("msgid \"New\""));
+        } else {
+            QCOMPARE(message, QStringLiteral("%1 is being merged by another program; try again when that has ended.")
+                                  .arg(f.translation));
+            QCOMPARE(readFile(f.translation), OldTranslation);
+            QCOMPARE(f.entries(), (QStringList{"de.po", "default.pot"}));
+        }
     }
 
     void unwritableFolderLeavesTranslation()

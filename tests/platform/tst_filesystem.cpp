@@ -75,20 +75,6 @@ private slots:
         QVERIFY(!isSameFile(file, tmp.filePath(QStringLiteral("other.po"))));
         QVERIFY(!isSameFile(tmp.filePath(QStringLiteral("missing")), tmp.filePath(QStringLiteral("missing"))));
     }
-
-    void uncommittedReplacementLeavesNothing()
-    {
-        QTemporaryDir tmp;
-        const QString target = tmp.filePath(QStringLiteral("t.mo"));
-        {
-            ReplacementFile out;
-            QCOMPARE(out.create(target), 0);
-            QCOMPARE(out.write("abc", 3), 0);
-        }
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        ReplacementFile out;
-        QCOMPARE(out.create(tmp.filePath(QStringLiteral("no/such/folder/t.mo"))), SysError::FileNotFound);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestFileSystem)

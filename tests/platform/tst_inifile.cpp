@@ -1,4 +1,5 @@
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 
 #include "PermissionChecks.h"
@@ -233,6 +234,29 @@ private slots:
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(readFile(path), readFile(fixture("realistic.ini")));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"lexkit.ini"});
+    }
+
+    // A settings file kept private, or linked from elsewhere (a folder of dotfiles),
+    // stays so when saved.
+    void savedFileKeepsBitsAndLink()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dotfiles")));
+        const QString real = dir.filePath(QStringLiteral("dotfiles/lexdesk.ini"));
+        writeFile(real, "[a]\r\nk=1\r\n");
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+        const QString path = dir.filePath(QStringLiteral("lexdesk.ini"));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/lexdesk.ini"), path));
+        IniFile ini(path);
+        ini.writeString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"));
+        ini.save();
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(real), QByteArray("[a]\r\nk=2\r\n"));
+        FileStatus status;
+        QCOMPARE(statFile(real, status), 0);
+        QCOMPARE(status.permissions, 0600);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"lexdesk.ini"});
     }
 
     void unreadableFileIsAnError()

@@ -3,6 +3,7 @@
 
 #include "MessageBoxDriver.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPoStatDlg)
+LEXMINT_GUI_TEST_MAIN(TestPoStatDlg)
 #include "tst_postatdlg.moc"

@@ -233,6 +233,45 @@ private slots:
         QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (No copy - No error)"));
     }
 
+    // A recompiled MO file and its copy keep their permission bits (and owner, where
+    // the process may keep it); an MO file that is a link stays one, its file getting
+    // the new catalogue.
+    void compiledAndCopiedMoKeepWhatTheyAre_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("plain MO file, mode 640") << false;
+        QTest::newRow("MO file linked from elsewhere, mode 640") << true;
+    }
+    void compiledAndCopiedMoKeepWhatTheyAre()
+    {
+        QFETCH(bool, linked);
+        Project project({QStringLiteral("de")});
+        const QString t = project.translation(QStringLiteral("de"));
+        const QString mo = project.beside(QStringLiteral("de"), ".mo");
+        const QString real = linked ? project.dir + QStringLiteral("store/default.mo") : mo;
+        writeFile(t, fixture(QStringLiteral("translated.po")));
+        writeFile(real, "older MO\n");
+        if (linked)
+            QVERIFY(QFile::link(real, mo));
+        setFileModificationTime(real, modified(t) - qint64(10) * 1000 * 1000 * 1000);
+        const QString copy = singleTarget(project, QStringLiteral("de"));
+        writeFile(copy, "older copy\n");
+        for (const QString &file : {real, copy})
+            QCOMPARE(setFilePermissions(file, 0640), 0);
+
+        Recorder recorder;
+        QVERIFY2(run(project, recorder, {0}), qPrintable(recorder.transcript.join(u'\n')));
+        QCOMPARE(QFileInfo(mo).isSymLink(), linked);
+        QVERIFY(unformatted(real).contains(QStringLiteral("msgstr \"Schließen\"")));
+        QCOMPARE(readFile(copy), readFile(real));
+        for (const QString &file : {real, copy}) {
+            FileStatus status;
+            QCOMPARE(statFile(file, status), 0);
+            QCOMPARE(status.permissions, 0640);
+        }
+        QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
+    }
+
     void singleFolderCopy_data()
     {
         QTest::addColumn<QString>("layout");

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lexmint;
@@ -198,7 +199,7 @@ private slots:
         QDir().mkdir(source);
         const auto error = copyError([&] { CopyFileKeepTimes(source, dir.filePath(QStringLiteral("t.po"))); });
         QVERIFY(error);
-        QCOMPARE(error->message(), QStringLiteral("Error opening \"%1\"").arg(source));
+        QCOMPARE(error->message(), QStringLiteral("Error opening \"%1\": Is a directory").arg(source));
         QCOMPARE(error->errorCode(), EISDIR);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("t.po"))));
     }
@@ -236,17 +237,49 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.mo", "b.mo", "held.mo"}));
     }
 
-    void readOnlyTargetIsReplaced()
+    // A target that is there keeps what it was: its bits (a read-only one too) and, where
+    // the process may keep them, its owner and group; a new one gets the source's bits.
+    void replacedTargetKeepsItsBits_data()
     {
+        QTest::addColumn<int>("targetBits");   // -1: no target yet
+        QTest::addColumn<int>("expected");
+        QTest::newRow("read-only target") << 0444 << 0444;
+        QTest::newRow("group-readable target") << 0640 << 0640;
+        QTest::newRow("new target") << -1 << 0604;
+    }
+    void replacedTargetKeepsItsBits()
+    {
+        QFETCH(int, targetBits);
+        QFETCH(int, expected);
         REQUIRE_ENFORCED_PERMISSIONS(guard);
         QTemporaryDir dir;
-        const QString source = dir.filePath(QStringLiteral("a.po"));
-        const QString target = dir.filePath(QStringLiteral("b.po"));
-        writeFile(source, "new", 0644);
-        writeFile(target, "old", 0444);
+        const QString source = dir.filePath(QStringLiteral("a.mo"));
+        const QString target = dir.filePath(QStringLiteral("b.mo"));
+        writeFile(source, "new", 0604);
+        if (targetBits >= 0)
+            writeFile(target, "old", targetBits);
         CopyFileKeepTimes(source, target);
         QCOMPARE(readFile(target), QByteArray("new"));
-        QCOMPARE(status(target).permissions, 0644);
+        QCOMPARE(status(target).permissions, expected);
+    }
+
+    void replacedTargetKeepsItsOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another owner to begin with");
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("a.mo"));
+        const QString target = dir.filePath(QStringLiteral("b.mo"));
+        writeFile(source, "new");
+        writeFile(target, "old", 0640);
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), 4321, 4322), 0);
+        CopyFileKeepTimes(source, target);
+        QCOMPARE(readFile(target), QByteArray("new"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(4321));
+        QCOMPARE(st.st_gid, gid_t(4322));
+        QCOMPARE(int(st.st_mode & 0777), 0640);
     }
 
     void targetFolderNotWritableLeavesEverythingAsItWas()
@@ -264,7 +297,7 @@ private slots:
         const auto error = copyError([&] { CopyFileKeepTimes(source, target); });
         setFilePermissions(folder, 0755);
         QVERIFY(error);
-        QCOMPARE(error->message(), QStringLiteral("Error creating \"%1\"").arg(target));
+        QCOMPARE(error->message(), QStringLiteral("Error creating \"%1\": Permission denied").arg(target));
         QCOMPARE(error->errorCode(), SysError::AccessDenied);
         QCOMPARE(readFile(target), QByteArray("old translation"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"b.po"});
@@ -278,7 +311,7 @@ private slots:
         writeFile(source, "secret", 0000);
         const auto error = copyError([&] { CopyFileKeepTimes(source, dir.filePath(QStringLiteral("b.po"))); });
         QVERIFY(error);
-        QCOMPARE(error->message(), QStringLiteral("Error opening \"%1\"").arg(source));
+        QCOMPARE(error->message(), QStringLiteral("Error opening \"%1\": Permission denied").arg(source));
         QCOMPARE(error->errorCode(), SysError::AccessDenied);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.po"))));
     }

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(ini.contains("[Lexfuse]"));
         QVERIFY(ini.contains("createbackup=1"));
         QVERIFY(ini.contains("MergeAutoComments=0"));
-        QVERIFY(!QFile::exists(project.beside(QStringLiteral("fr"), ".pox")));
+        QCOMPARE(filesIn(project.subdirectory(QStringLiteral("fr"))), (QStringList{"default.ini", "default.po", "default.~po"}));
     }
 
     void threeOfFiveLanguages()
@@ -199,22 +199,23 @@ private slots:
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
     }
 
-    // Whatever rename fails, the translation keeps its name and its old content, and the
-    // merge settings file is not written.
-    void failedRenameKeepsTheTranslation_data()
+    // Whatever step of putting the result in place fails, the translation keeps its
+    // name and its old content, and the merge settings file is not written.
+    void failedSaveKeepsTheTranslation_data()
     {
         QTest::addColumn<int>("options");
         QTest::addColumn<QString>("blocker");
         QTest::addColumn<QString>("error");
         QTest::newRow("backup: directory at the backup's name")
-            << int(LanguageEntry::CreateBackup) << "directory" << "Cannot rename %T to %B";
-        QTest::newRow("no backup: directory at the backup's name") << 0 << "directory" << "Cannot delete %B";
+            << int(LanguageEntry::CreateBackup) << "directory" << "Cannot create the backup \"%B\". Is a directory";
+        QTest::newRow("no backup: directory at the backup's name") << 0 << "directory"
+                                                                   << "Cannot delete %B. Is a directory";
         QTest::newRow("backup: result cannot take the translation's name")
-            << int(LanguageEntry::CreateBackup) << "rename" << "Cannot rename %R to %T";
-        QTest::newRow("no backup: result cannot take the translation's name") << 0 << "rename"
-                                                                              << "Cannot rename %R to %T";
+            << int(LanguageEntry::CreateBackup) << "rename" << "Cannot replace file \"%T\". Input/output error";
+        QTest::newRow("no backup: result cannot take the translation's name")
+            << 0 << "rename" << "Cannot replace file \"%T\". Input/output error";
     }
-    void failedRenameKeepsTheTranslation()
+    void failedSaveKeepsTheTranslation()
     {
         QFETCH(int, options);
         QFETCH(QString, blocker);
@@ -222,39 +223,54 @@ private slots:
         Project project({QStringLiteral("de")}, options);
         const QString t = project.translation(QStringLiteral("de"));
         const QString b = project.beside(QStringLiteral("de"), ".~po");
-        const QString r = project.beside(QStringLiteral("de"), ".pox");
         const QString s = project.beside(QStringLiteral("de"), ".ini");
         writeFile(t, fixture(QStringLiteral("translated.po")));
         writeFile(s, "[Lexfuse]\r\ncreatebackup=0\r\n");
 
         MergeRunOptions runOptions = testOptions();
-        QStringList removed;
-        const MergeFileOps system = MergeFileOps::system();
-        runOptions.fileOps.remove = [&](const QString &file) {
-            removed << file;
-            return system.remove(file);
-        };
         if (blocker == QLatin1String("directory"))
             writeFile(b + QStringLiteral("/inside"), "a folder in the way\n");
         else
-            runOptions.fileOps.rename = [&](const QString &from, const QString &to) {
-                return from == r && to == t ? false : system.rename(from, to);
-            };
+            runOptions.saveStepCheck = [](SaveStep step) { return step == SaveStep::Replace ? EIO : 0; };
 
         Recorder recorder;
         QVERIFY(!run(project, recorder, {0}, runOptions));
 
-        error.replace(QLatin1String("%T"), native(t)).replace(QLatin1String("%B"), native(b)).replace(
-            QLatin1String("%R"), native(r));
+        error.replace(QLatin1String("%T"), native(t)).replace(QLatin1String("%B"), native(b));
         QCOMPARE(recorder.only(QStringLiteral("error")), QStringList{error});
         QCOMPARE(readFile(t), fixture(QStringLiteral("translated.po")));
-        QVERIFY(!removed.contains(t));
         QCOMPARE(readFile(s), QByteArray("[Lexfuse]\r\ncreatebackup=0\r\n"));
         if (blocker == QLatin1String("directory"))
             QCOMPARE(readFile(b + QStringLiteral("/inside")), QByteArray("a folder in the way\n"));
+        else if (options & LanguageEntry::CreateBackup)
+            QCOMPARE(readFile(b), fixture(QStringLiteral("translated.po")));   // made before the rename
         else
             QVERIFY(!QFileInfo::exists(b));
+        QStringList left = filesIn(project.subdirectory(QStringLiteral("de")));
+        left.removeAll(QStringLiteral("default.~po"));
+        QCOMPARE(left, (QStringList{"default.ini", "default.po"}));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
+    }
+
+    // Another merge of the translation (Lexfuse, lexkit) holds it longer than the wait:
+    // the language fails with a message naming the file, and nothing is written.
+    void translationMergedElsewhere()
+    {
+        Project project({"de", "fr"}, LanguageEntry::CreateBackup);
+        const QString t = project.translation(QStringLiteral("de"));
+        writeFile(t, fixture(QStringLiteral("translated.po")));
+        FileLock other;
+        QCOMPARE(other.lock(t, std::chrono::milliseconds(0)), 0);
+        MergeRunOptions options = testOptions();
+        options.lockWait = std::chrono::milliseconds(200);
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0, 1}, options));
+        QCOMPARE(recorder.only(QStringLiteral("error")),
+                 QStringList{QStringLiteral("%1 is being merged by another program; try again when that has ended.")
+                                 .arg(native(t))});
+        QCOMPARE(readFile(t), fixture(QStringLiteral("translated.po")));
+        QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), QStringList{"default.po"});
+        QVERIFY(!QFileInfo::exists(project.subdirectory(QStringLiteral("fr"))));
     }
 
     // Editing after merging: each translation goes to the PO editor in turn, the next

@@ -18,6 +18,7 @@
 #include "PermissionChecks.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
+#include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -100,7 +101,7 @@ public:
         p.IniName = ini();
         p.programFolder = QStringLiteral(LEXMINT_BIN_DIR "/");
         p.uiLanguage = QStringLiteral("en");
-        p.helpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help");
+        p.helpFolder = QStringLiteral(LEXMINT_BIN_DIR "/help/en");
         return p;
     }
 
@@ -1325,5 +1326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransMain)
+LEXMINT_GUI_TEST_MAIN(TestTransMain)
 #include "tst_transmain.moc"

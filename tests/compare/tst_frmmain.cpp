@@ -1,0 +1,477 @@
+#include "compare/PoCompMain.h"
+#include "compare/TextEingabe.h"
+#include "dialogs/EditHistListDialog.h"
+#include "frame/InitProg.h"
+#include "platform/IniFile.h"
+
+#include "MessageBoxDriver.h"
+#include "ModalDialogDriver.h"
+#include "TestFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace lexmint;
+
+namespace {
+
+// Types a file name into an open file dialog and accepts it.
+void chooseFile(QFileDialog *dialog, const QString &file)
+{
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(file);
+    QMetaObject::invokeMethod(dialog, "accept");
+}
+
+QByteArray entry(const QByteArray &msgid, const QByteArray &msgstr, bool fuzzy = false)
+{
+    return QByteArray(fuzzy ? "#, fuzzy\n" : "") + "msgid \"" + msgid + "\"\nmsgstr \"" + msgstr + "\"\n\n";
+}
+
+// count differences m1000..., each "old" in the edited file and "new" in the comparison.
+QByteArray numbered(int count, const char *msgstr)
+{
+    QByteArray text = "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n";
+    for (int i = 0; i < count; ++i)
+        text += entry("m" + QByteArray::number(1000 + i), msgstr);
+    return text;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString edited = dir.filePath(QStringLiteral("de.po"));
+    QString comparison = dir.filePath(QStringLiteral("new.po"));
+
+    Fixture(const QByteArray &editedText = numbered(25, "old"), const QByteArray &comparisonText = numbered(25, "new"))
+    {
+        writeFile(edited, editedText);
+        writeFile(comparison, comparisonText);
+    }
+    static QString iniName() { return QDir::home().filePath(QStringLiteral(".config/Lexdesk/tst_frmmain.ini")); }
+    std::unique_ptr<TfrmMain> open(const QStringList &arguments) const
+    {
+        auto frm = std::make_unique<TfrmMain>(arguments, QStringLiteral(LEXMINT_BIN_DIR "/help"));
+        frm->show();
+        if (!QTest::qWaitFor([&] { return frm->isPrepared(); }, 5000))
+            return nullptr;
+        return frm;
+    }
+    std::unique_ptr<TfrmMain> open() const { return open({edited, comparison}); }
+};
+
+QString msgIdShown(const TfrmMain &frm)
+{
+    return frm.meID->toPlainText();
+}
+
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase()
+    {
+        // The window keeps its settings below the user's configuration folder.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+        InitPaths(QStringLiteral("Lexdesk/"), QString(), {}, LanguageForm::TwoLetter);
+    }
+    void cleanup() { QFile::remove(Fixture::iniName()); }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        for (const char *label : {"laEditFile", "Label5", "laEntry", "Label1", "laRefLine", "laEdLine", "Label3", "Label4"})
+            QTest::newRow(label) << label << "QLabel";
+        for (const char *box : {"cbEdit", "cbComp"})
+            QTest::newRow(box) << box << "QComboBox";
+        for (const char *memo : {"meID", "meRef", "meEdit"})
+            QTest::newRow(memo) << memo << "QPlainTextEdit";
+        for (const char *button : {"bbEditFile", "bbCopyName", "bbComp", "bbHeader", "bbUndo", "bbSaveChanges", "bbCopyAll",
+                                   "bbCopyId", "bbCopyAndNext", "bbDown", "bbUp", "bbMDn", "bbMUp", "bbLast", "bbFirst",
+                                   "bbEditList", "bbReload", "bbEditPo", "bbSave", "btnHelp", "bbInfo", "bbExit"})
+            QTest::newRow(button) << button << "QAbstractButton";
+        QTest::newRow("pmFileList") << "pmFileList" << "QMenu";
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        TfrmMain frm({});
+        QObject *o = frm.findChild<QObject *>(name);
+        QVERIFY2(o, qPrintable(name));
+        QVERIFY2(o->inherits(kind.toLatin1().constData()), o->metaObject()->className());
+    }
+
+    void startWithTwoFilesShowsTheFirstDifference()
+    {
+        Fixture f(numbered(3, "old") + entry("same", "x"), numbered(3, "new") + entry("same", "x"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->model().LoadedEditFile(), f.edited);
+        QCOMPARE(frm->laEntry->text(), QStringLiteral("Entry 1 of 3 different strings"));
+        QCOMPARE(frm->laEditFile->text(), QStringLiteral("po file to be edited: (4 strings)"));
+        QCOMPARE(msgIdShown(*frm), QStringLiteral("m1000"));
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("old"));
+        QCOMPARE(frm->meEdit->toPlainText(), QStringLiteral("new"));
+        QCOMPARE(frm->laRefLine->text(), QStringLiteral("Line number: 4"));
+        QCOMPARE(frm->laEdLine->text(), QStringLiteral("Line number: 4"));
+        QCOMPARE(frm->cbEdit->currentText(), f.edited);
+        QCOMPARE(frm->cbComp->currentText(), f.comparison);
+        QVERIFY(!frm->bbSave->isEnabled());
+        QVERIFY(!frm->bbUndo->isEnabled());
+        QVERIFY(!frm->bbSaveChanges->isEnabled());
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("index");
+        QTest::newRow("next twice") << 25 << QStringList{"next", "next"} << 2;
+        QTest::newRow("previous at the start") << 25 << QStringList{"previous"} << 0;
+        QTest::newRow("last") << 25 << QStringList{"last"} << 24;
+        QTest::newRow("last, previous") << 25 << QStringList{"last", "previous"} << 23;
+        QTest::newRow("last, first") << 25 << QStringList{"last", "first"} << 0;
+        QTest::newRow("Alt+Page Down") << 25 << QStringList{"alt+pgdn"} << 10;
+        QTest::newRow("Alt+Page Down twice, Alt+Page Up") << 25 << QStringList{"alt+pgdn", "alt+pgdn", "alt+pgup"} << 10;
+        QTest::newRow("Alt+Page Down near the end") << 100 << QStringList{"last", "alt+pgup", "alt+pgdn", "previous",
+                                                                           "previous", "previous", "previous", "alt+pgdn"}
+                                                    << 99;
+        QTest::newRow("Alt+Down and Alt+Up") << 25 << QStringList{"alt+down", "alt+down", "alt+up"} << 1;
+        QTest::newRow("Alt+End and Alt+Home") << 25 << QStringList{"alt+end", "alt+home"} << 0;
+    }
+    void navigation()
+    {
+        QFETCH(int, count);
+        QFETCH(QStringList, steps);
+        QFETCH(int, index);
+        Fixture f(numbered(count, "old"), numbered(count, "new"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        frm->activateWindow();
+        frm->meRef->setFocus();
+        for (const QString &step : steps) {
+            if (step == u"next")
+                frm->bbDown->click();
+            else if (step == u"previous")
+                frm->bbUp->click();
+            else if (step == u"first")
+                frm->bbFirst->click();
+            else if (step == u"last")
+                frm->bbLast->click();
+            else if (step == u"alt+pgdn")
+                QTest::keyClick(frm->meRef, Qt::Key_PageDown, Qt::AltModifier);
+            else if (step == u"alt+pgup")
+                QTest::keyClick(frm->meRef, Qt::Key_PageUp, Qt::AltModifier);
+            else if (step == u"alt+down")
+                QTest::keyClick(frm->meRef, Qt::Key_Down, Qt::AltModifier);
+            else if (step == u"alt+up")
+                QTest::keyClick(frm->meRef, Qt::Key_Up, Qt::AltModifier);
+            else if (step == u"alt+end")
+                QTest::keyClick(frm->meRef, Qt::Key_End, Qt::AltModifier);
+            else if (step == u"alt+home")
+                QTest::keyClick(frm->meRef, Qt::Key_Home, Qt::AltModifier);
+        }
+        QCOMPARE(frm->model().IdIndex(), index);
+        QCOMPARE(msgIdShown(*frm), QStringLiteral("m%1").arg(1000 + index));
+        QCOMPARE(frm->laEntry->text(), QStringLiteral("Entry %1 of %2 different strings").arg(index + 1).arg(count));
+    }
+
+    void copyAndNextForgetsTheUndo()
+    {
+        Fixture f;
+        const auto frm = f.open();
+        QVERIFY(frm);
+        frm->bbCopyId->click();
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("new"));
+        QVERIFY(frm->meRef->font().bold());   // taken over
+        QVERIFY(frm->bbUndo->isEnabled());
+        QVERIFY(frm->bbSave->isEnabled());
+        frm->bbUndo->click();
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("old"));
+        QVERIFY(!frm->bbUndo->isEnabled());
+
+        frm->bbCopyAndNext->click();
+        QCOMPARE(frm->model().IdIndex(), 1);
+        QVERIFY(!frm->bbUndo->isEnabled());
+        QCOMPARE(frm->model().RefList().FindEntry(QStringLiteral("m1000"))->MsgStr, QStringLiteral("new"));
+        QVERIFY(frm->model().IdList()[0].marked);
+    }
+
+    void typingEnablesSaveChanges()
+    {
+        Fixture f;
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QVERIFY(!frm->bbSaveChanges->isEnabled());
+        frm->meRef->setFocus();
+        QTest::keyClicks(frm->meRef, QStringLiteral("er"));
+        QVERIFY(frm->bbSaveChanges->isEnabled());
+        // Moving on without accepting drops the typing.
+        frm->bbDown->click();
+        frm->bbUp->click();
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("old"));
+        QVERIFY(!frm->bbSaveChanges->isEnabled());
+        QVERIFY(!frm->model().Changed());
+
+        frm->meRef->moveCursor(QTextCursor::End);
+        QTest::keyClicks(frm->meRef, QStringLiteral("er"));
+        frm->bbSaveChanges->click();
+        QCOMPARE(frm->model().PeRef()->MsgStr, QStringLiteral("older"));
+        QVERIFY(!frm->bbSaveChanges->isEnabled());
+        QVERIFY(frm->bbUndo->isEnabled());
+        QVERIFY(frm->bbSave->isEnabled());
+    }
+
+    void pluralFormsStayApart()
+    {
+        const QByteArray plural = "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"%1\"\n\n";
+        Fixture f(QByteArray(plural).replace("%1", "Datein"), QByteArray(plural).replace("%1", "Dateien"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("Datei\u00A6Datein"));
+        frm->meRef->moveCursor(QTextCursor::End);
+        QTest::keyClick(frm->meRef, Qt::Key_Backspace);
+        QTest::keyClicks(frm->meRef, QStringLiteral("en"));
+        frm->bbSaveChanges->click();
+        QCOMPARE(frm->model().PeRef()->MsgStr, QStringLiteral("Datei") + QChar(0) + QStringLiteral("Dateien"));
+    }
+
+    void contextIsShown()
+    {
+        Fixture f("msgctxt \"menu\"\n" + entry("Open", "Offnen") + entry("Open", "Offnen"),
+                  "msgctxt \"menu\"\n" + entry("Open", "Öffnen") + entry("Open", "Offnen"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->model().IdList().size(), size_t(1));
+        QCOMPARE(msgIdShown(*frm), QStringLiteral("Context: menu\nOpen"));
+    }
+
+    void emptyListDisablesTheEntryButtons()
+    {
+        Fixture f(entry("a", "A"), entry("a", "A"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->laEntry->text(), QStringLiteral("No different strings found!"));
+        for (QToolButton *b : {frm->bbCopyAll, frm->bbCopyId, frm->bbCopyAndNext, frm->bbDown, frm->bbUp, frm->bbMDn,
+                               frm->bbMUp, frm->bbLast, frm->bbFirst, frm->bbUndo, frm->bbSaveChanges})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QTest::keyClick(frm->meRef, Qt::Key_End, Qt::AltModifier);
+        QTest::keyClick(frm->meRef, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(frm->model().IdIndex(), 0);
+        QCOMPARE(frm->laEntry->text(), QStringLiteral("No different strings found!"));
+        QVERIFY(!frm->model().Changed());
+    }
+
+    void closingWithUnsavedChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+        QTest::newRow("no") << int(QMessageBox::No);
+        QTest::newRow("cancel") << int(QMessageBox::Cancel);
+    }
+    void closingWithUnsavedChanges()
+    {
+        QFETCH(int, answer);
+        Fixture f;
+        const QByteArray before = readFile(f.edited);
+        const auto frm = f.open();
+        QVERIFY(frm);
+        frm->bbCopyId->click();
+        MessageBoxDriver driver([answer](QMessageBox *box) { box->button(QMessageBox::StandardButton(answer))->click(); });
+        frm->bbExit->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.text(), QStringLiteral("Save changed po file?"));
+        const bool closed = answer != QMessageBox::Cancel;
+        QCOMPARE(frm->isVisible(), !closed);
+        QCOMPARE(QFile::exists(Fixture::iniName()), closed);
+        if (answer == QMessageBox::Yes) {
+            QVERIFY(readFile(f.edited).contains("msgid \"m1000\"\r\nmsgstr \"new\"\r\n"));
+            QCOMPARE(readFile(f.edited + ".bak"), before);
+        } else {
+            QCOMPARE(readFile(f.edited), before);
+        }
+    }
+
+    void thePairComesBackAtTheNextStart()
+    {
+        Fixture f;
+        {
+            const auto frm = f.open();
+            QVERIFY(frm);
+            frm->close();
+        }
+        const IniFile ini(Fixture::iniName());
+        QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("LastName")), f.edited);
+        QCOMPARE(ini.readString(QStringLiteral("Files"), QStringLiteral("FileName0")), f.edited);
+        QCOMPARE(ini.readString(QStringLiteral("Files"), QStringLiteral("CompareName0")), f.comparison);
+        QVERIFY(readFile(Fixture::iniName()).startsWith("\xEF\xBB\xBF"));
+
+        // One argument: the comparison file remembered with it.
+        const auto again = f.open({f.edited});
+        QVERIFY(again);
+        QCOMPARE(again->model().CompFile, f.comparison);
+        QCOMPARE(again->model().IdList().size(), size_t(25));
+        again->close();
+        // No argument: the edited file of the last close.
+        const auto third = f.open({});
+        QVERIFY(third);
+        QCOMPARE(third->model().LoadedEditFile(), f.edited);
+    }
+
+    void firstTimeEditedFileAsksForTheComparison()
+    {
+        Fixture f;
+        const QString folder = f.dir.filePath(QStringLiteral("other"));
+        writeFile(folder + QStringLiteral("/fr.po"), entry("m1000", "vieux"));
+        QString title;
+        QString name;
+        ModalDialogDriver<QFileDialog> driver([&](QFileDialog *d) {
+            title = d->windowTitle();
+            name = d->objectName();
+            QCOMPARE(QDir(d->directory()).absolutePath(), folder);
+            chooseFile(d, f.comparison);
+        });
+        const auto frm = f.open({folder + QStringLiteral("/fr.po")});
+        QVERIFY(frm);
+        QVERIFY(driver.handled());
+        QCOMPARE(name, QStringLiteral("CompFileDialog"));
+        QCOMPARE(title, QStringLiteral("Select po file used for comparison with %1/fr.po").arg(folder));
+        QCOMPARE(frm->model().CompFile, f.comparison);
+        QCOMPARE(frm->windowTitle(), f.comparison);
+        QCOMPARE(frm->compareHistory(), QStringList{f.comparison});
+        QCOMPARE(frm->cbEdit->itemData(0).toString(), f.comparison);
+        QCOMPARE(frm->model().IdList().size(), size_t(1));
+    }
+
+    void cancelledChoiceAtStartEndsTheProgram()
+    {
+        Fixture f;
+        ModalDialogDriver<QFileDialog> driver([](QFileDialog *d) { d->reject(); });
+        const auto frm = f.open({f.edited});   // nothing remembered with it
+        QVERIFY(frm);
+        QVERIFY(driver.handled());
+        QVERIFY(!frm->isVisible());
+    }
+
+    void headerDialog_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("message folder") << "proj/locale/de/LC_MESSAGES/default.po" << "default.po - Language: LC_MESSAGES";
+        QTest::newRow("language folder") << "proj/de/default.po" << "default.po - Language: DE";
+    }
+    void headerDialog()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, caption);
+        Fixture f;
+        const QString edited = f.dir.filePath(relative);
+        writeFile(edited, numbered(2, "old"));
+        const auto frm = f.open({edited, f.comparison});
+        QVERIFY(frm);
+        frm->model().LastPrj = QStringLiteral("Demo 1");
+        QString field;
+        bool selected = false;
+        QString title;
+        ModalDialogDriver<TTextEingabe> driver([&](TTextEingabe *d) {
+            title = d->windowTitle();
+            field = d->edText->text();
+            selected = d->edText->selectedText() == field;
+            QVERIFY(d->edText2->isHidden());
+            d->edText->setText(QStringLiteral("Demo 2"));
+            d->btOk->click();
+        });
+        frm->bbHeader->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(title, caption);
+        QCOMPARE(field, QStringLiteral("Demo 1"));
+        QVERIFY(selected);
+        QCOMPARE(frm->model().LastPrj, QStringLiteral("Demo 2"));
+        QVERIFY(frm->bbSave->isEnabled());
+        frm->bbSave->click();
+        QVERIFY(readFile(edited).contains("Project-Id-Version: Demo 2\\n"));
+    }
+
+    // Removing the edited file from the list selects the first one and takes its
+    // remembered comparison file; nothing is read again.
+    void fileListEditor()
+    {
+        Fixture f;
+        const QString other = f.dir.filePath(QStringLiteral("fr.po"));
+        writeFile(other, numbered(1, "vieux"));
+        {
+            const auto first = f.open({other, f.comparison});
+            QVERIFY(first);
+            first->close();
+        }
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->cbEdit->count(), 2);
+        QCOMPARE(frm->cbEdit->currentText(), f.edited);
+        QStringList shown;
+        ModalDialogDriver<TEditHistListDialog> driver([&](TEditHistListDialog *d) {
+            for (int i = 0; i < d->lbxStringList->count(); ++i)
+                shown << d->lbxStringList->item(i)->text();
+            QVERIFY(d->gbxMove->isHidden());
+            QVERIFY(d->btnEdit->isHidden());
+            QCOMPARE(d->lbxStringList->currentRow(), 0);
+            d->btnDelete->click();
+            d->OKBtn->click();
+        });
+        frm->bbEditList->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(shown, QStringList({f.edited, other}));
+        QCOMPARE(frm->cbEdit->count(), 1);
+        QCOMPARE(frm->cbEdit->currentText(), other);
+        QCOMPARE(frm->model().EditFile, other);
+        QCOMPARE(frm->model().CompFile, f.comparison);
+        QCOMPARE(frm->model().LoadedEditFile(), f.edited);
+        QVERIFY(frm->ElWidth > 0);
+    }
+
+    void fileChangedElsewhereIsNotOverwritten()
+    {
+        Fixture f;
+        const auto frm = f.open();
+        QVERIFY(frm);
+        frm->bbCopyId->click();
+        writeFile(f.edited, numbered(26, "changed elsewhere"));
+        const QByteArray theirs = readFile(f.edited);
+        MessageBoxDriver driver([](QMessageBox *box) {
+            auto *reload = box->findChild<QAbstractButton *>(QStringLiteral("btReload"));
+            QVERIFY2(reload, qPrintable(box->text()));
+            reload->click();
+        });
+        frm->bbSave->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(readFile(f.edited), theirs);
+        QVERIFY(!frm->model().Changed());
+        QCOMPARE(frm->model().IdList().size(), size_t(25));
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("changed elsewhere"));
+        QVERIFY(!frm->bbSave->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
