@@ -11,6 +11,9 @@
 #               and $CORPUS/large/gcc-12.pot, CORPUS default /tmp/po-corpus (build the
 #               corpus with ../shared/bench/make-corpus.sh /tmp/po-corpus)
 # LEXKIT        the lexkit binary, default build/bin/lexkit
+# BACKUP=1      lexkit keeps the old translation as its backup (the default of the
+#               command); the backup of the run before is there and is replaced, as
+#               when a user merges again
 # BASE_LEXKIT   another lexkit (e.g. one built from an older commit), run with the same
 #               options in the same alternation; its rows and the ratios of the two
 #               lexkits are printed too
@@ -21,10 +24,11 @@
 #                                          obsolete entries as well)
 #   lexkit merge --similar --obsolete  vs  msgmerge with fuzzy matching on one thread
 #                                          (OMP_NUM_THREADS=1)
-# Each lexkit run merges a fresh copy of OLD in place, without a backup; the copy is not
-# timed. lexkit's wall time includes bringing the result to the disk (fdatasync) before
-# it takes the translation's place; msgmerge does not do that, so the CPU time is shown
-# as well, and the time lexkit spends waiting for the disk (wall minus CPU).
+# Each lexkit run merges a fresh copy of OLD in place, without a backup unless BACKUP=1;
+# the copy is not timed. lexkit's wall time includes bringing the result to the disk
+# (fdatasync) before it takes the translation's place; msgmerge does not do that, so the
+# CPU time is shown as well, and the time lexkit spends waiting for the disk (wall
+# minus CPU).
 #
 # Times are taken per process with microsecond resolution (wait4), peak memory is the
 # process's maximum resident set. Not part of the tests.
@@ -36,6 +40,7 @@ export POT="${POT:-$corpus/large/gcc-12.pot}"
 export LEXKIT="${LEXKIT:-build/bin/lexkit}"
 export RUNS="${1:-9}"
 export FUZZY_RUNS="${2:-3}"
+export BACKUP="${BACKUP:-0}"
 
 [ -f "$OLD" ] && [ -f "$POT" ] || { echo "no catalogues at $OLD / $POT (build the corpus first)" >&2; exit 1; }
 [ -x "$LEXKIT" ] || { echo "no lexkit at $LEXKIT (build first)" >&2; exit 1; }
@@ -51,6 +56,7 @@ from proctime import Runs
 old, pot, lexkit = os.environ["OLD"], os.environ["POT"], os.environ["LEXKIT"]
 runs, fuzzy_runs = int(os.environ["RUNS"]), int(os.environ["FUZZY_RUNS"])
 base = os.environ.get("BASE_LEXKIT", "")
+backup = [] if os.environ["BACKUP"] == "1" else ["--no-backup"]
 tmp = tempfile.mkdtemp()
 timing = Runs()
 run = timing.run
@@ -60,7 +66,7 @@ def lex(name, *options):
     for label, binary in ((name, lexkit), ("base " + name, base)):
         if binary:
             shutil.copyfile(old, target)
-            run(label, [binary, "merge", target, pot, "--no-backup", *options])
+            run(label, [binary, "merge", target, pot, *backup, *options])
 
 def gnu(name, fuzzy=False):
     out = os.path.join(tmp, "gnu.po")
@@ -79,7 +85,8 @@ finally:
     shutil.rmtree(tmp, ignore_errors=True)
 
 print(f"old: {old} ({os.path.getsize(old)} bytes), template: {pot} ({os.path.getsize(pot)} bytes)")
-print(f"{runs} runs each (similarity pair: {fuzzy_runs}), alternating")
+print(f"{runs} runs each (similarity pair: {fuzzy_runs}), alternating"
+      + (", lexkit keeps a backup" if backup == [] else ""))
 fmt = "{:<38} {:>9} {:>9} {:>9} {:>13}"
 print(fmt.format("command", "median s", "best s", "cpu s", "peak RSS KiB"))
 

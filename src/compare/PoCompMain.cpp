@@ -4,6 +4,9 @@
 #include "compare/TextEingabe.h"
 #include "dialogs/EditHistListDialog.h"
 #include "frame/AppPaths.h"
+#include "frame/DropDownRows.h"
+#include "frame/FileDialogs.h"
+#include "frame/HelpTopics.h"
 #include "frame/HistoryCombo.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
@@ -52,7 +55,6 @@ namespace lexmint {
 
 namespace {
 
-const QString HelpTopic = QStringLiteral("tools.html#compare");
 constexpr int EditListCount = 15;   // rows the edited-file box shows
 
 // Plural forms are joined by U+0000, which a text field cannot show or take; between
@@ -197,7 +199,7 @@ void TfrmMain::buildControls()
     cbEdit = named(new QComboBox(this), "cbEdit");
     cbEdit->setEditable(true);
     cbEdit->setInsertPolicy(QComboBox::NoInsert);
-    cbEdit->setMaxVisibleItems(EditListCount);
+    SetDropDownRows(cbEdit, EditListCount);
     cbEdit->setToolTip(_("List of po files to be edited"));
     laEditFile->setBuddy(cbEdit);
     bbEditFile = toolButton(this, "bbEditFile", themed("document-open", QStyle::SP_DialogOpenButton, this),
@@ -207,7 +209,7 @@ void TfrmMain::buildControls()
     cbComp = named(new QComboBox(this), "cbComp");
     cbComp->setEditable(true);
     cbComp->setInsertPolicy(QComboBox::NoInsert);
-    cbComp->setMaxVisibleItems(CompareHistoryMax);
+    SetDropDownRows(cbComp, CompareHistoryMax);
     cbComp->setToolTip(_("List of po files with changed translations"));
     Label5->setBuddy(cbComp);
     bbComp = toolButton(this, "bbComp", themed("document-open", QStyle::SP_DialogOpenButton, this), _("Open po file"));
@@ -853,10 +855,9 @@ void TfrmMain::showCompareHistory()
 
 QString TfrmMain::fileDialog(const QString &objectName, const QString &title, const QString &folder)
 {
-    QFileDialog dialog(this, title, folder);
+    QFileDialog dialog(this, title);
     dialog.setObjectName(objectName);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    PrepareOpenFileDialog(dialog, QFileDialog::ExistingFile, folder);
     dialog.setNameFilters(nameFilters(fmt(_("po files|*.%s|all|*.*"), {QStringLiteral("po")})));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -1054,7 +1055,7 @@ void TfrmMain::pmiClearListClick()
 
 void TfrmMain::btnHelpClick()
 {
-    m_help.OpenHelpTopic(HelpTopic);
+    m_help.OpenHelpTopic(LexpairHelpTopic);
 }
 
 void TfrmMain::bbInfoClick()

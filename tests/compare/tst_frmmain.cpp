@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 
 #include "MessageBoxDriver.h"
+#include "GuiTestMain.h"
 #include "ModalDialogDriver.h"
 #include "TestFiles.h"
 
@@ -473,5 +474,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMain)
+LEXMINT_GUI_TEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"

@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "uitranslate/UiTranslator.h"
 
+#include "GuiTestMain.h"
 #include "TestFiles.h"
 
 #include <QComboBox>
@@ -69,5 +70,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMainGerman)
+LEXMINT_GUI_TEST_MAIN(TestFrmMainGerman)
 #include "tst_frmmain_german.moc"

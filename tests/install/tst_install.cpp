@@ -54,7 +54,7 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("language");
-        for (const char *program : {"lexfuse", "lexdesk"}) {
+        for (const char *program : {"lexfuse", "lexdesk", "lexpair"}) {
             QTest::addRow("%s English", program) << program << "en";
             QTest::addRow("%s German", program) << program << "de";
         }
@@ -80,6 +80,8 @@ private slots:
         QStringList arguments{QStringLiteral("-lang:") + language};
         if (program == u"lexfuse")
             arguments << QStringLiteral("-noedit") << translation;
+        if (program == u"lexpair")
+            arguments << translation << translation;
         const ProgramRun r = runProgram(installed(QStringLiteral("bin/") + program), arguments, options);
         QVERIFY2(r.exitCode == 0 && r.out.startsWith(QLatin1String("ready\n")), qPrintable(r.out + r.err));
 

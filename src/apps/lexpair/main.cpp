@@ -3,6 +3,7 @@
 #include "compare/PoCompMain.h"
 #include "frame/DesktopApp.h"
 #include "frame/MessageDialogs.h"
+#include "frame/StartupProbe.h"
 
 #include <QApplication>
 
@@ -16,5 +17,6 @@ int main(int argc, char *argv[])
     if (!lexmint::CheckArgumentsAreUtf8(argc, argv))
         return 2;
     frmMain->show();
+    lexmint::ReportStartupWhenReady(frmMain.get(), [&] { return frmMain->isPrepared(); });
     return app.exec();
 }
