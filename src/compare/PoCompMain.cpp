@@ -10,6 +10,7 @@
 #include "frame/HistoryCombo.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
+#include "frame/Mnemonics.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "frame/VersionInfo.h"
@@ -180,6 +181,7 @@ TfrmMain::TfrmMain(const QStringList &arguments, const QString &helpFolder, cons
     showSettings(settings);
     clearEntry();
     updateButtons();
+    AssignMnemonics(this);
     qApp->installEventFilter(this);
 }
 
@@ -733,6 +735,8 @@ void TfrmMain::refresh()
     if (!m_model.LoadedEditFile().isEmpty())
         label += QStringLiteral(" (") + fmt(_("%u strings"), {m_model.TotalEntries()}) + QLatin1Char(')');
     laEditFile->setText(label);
+    // The caption just lost its Alt letter.
+    AssignMnemonics(this);
     if (m_model.IdList().empty())
         clearEntry();
     else

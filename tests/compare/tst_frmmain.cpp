@@ -2,6 +2,7 @@
 #include "compare/TextEingabe.h"
 #include "dialogs/EditHistListDialog.h"
 #include "frame/InitProg.h"
+#include "frame/Mnemonics.h"
 #include "platform/IniFile.h"
 
 #include "MessageBoxDriver.h"
@@ -9,6 +10,7 @@
 #include "ModalDialogDriver.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -130,7 +133,7 @@ private slots:
         QVERIFY(frm);
         QCOMPARE(frm->model().LoadedEditFile(), f.edited);
         QCOMPARE(frm->laEntry->text(), QStringLiteral("Entry 1 of 3 different strings"));
-        QCOMPARE(frm->laEditFile->text(), QStringLiteral("po file to be edited: (4 strings)"));
+        QCOMPARE(withoutMnemonic(frm->laEditFile->text()), QStringLiteral("po file to be edited: (4 strings)"));
         QCOMPARE(msgIdShown(*frm), QStringLiteral("m1000"));
         QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("old"));
         QCOMPARE(frm->meEdit->toPlainText(), QStringLiteral("new"));
@@ -196,6 +199,38 @@ private slots:
         QCOMPARE(frm->model().IdIndex(), index);
         QCOMPARE(msgIdShown(*frm), QStringLiteral("m%1").arg(1000 + index));
         QCOMPARE(frm->laEntry->text(), QStringLiteral("Entry %1 of %2 different strings").arg(index + 1).arg(count));
+    }
+
+    // Each labelled box is reached with Alt and its label's letter, also after a load
+    // has changed the edited file's caption.
+    void altLettersReachTheLabelledControls_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("edited file") << "laEditFile" << "cbEdit";
+        QTest::newRow("comparison file") << "Label5" << "cbComp";
+        QTest::newRow("msgid") << "Label1" << "meID";
+        QTest::newRow("edited translation") << "Label3" << "meRef";
+        QTest::newRow("compared translation") << "Label4" << "meEdit";
+    }
+    void altLettersReachTheLabelledControls()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, control);
+        Fixture f;
+        const auto frm = f.open();
+        QVERIFY(frm);
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        frm->bbExit->setFocus();
+        const QString caption = frm->findChild<QLabel *>(label)->text();
+        const qsizetype marker = caption.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        QVERIFY2(marker >= 0, qPrintable(caption));
+        const QChar letter = caption.at(marker + 1).toLower();
+        QTest::keyClick(frm.get(), letter.toLatin1(), Qt::AltModifier);
+        QWidget *target = frm->findChild<QWidget *>(control);
+        QVERIFY2(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(caption + QStringLiteral(" -> ") + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())));
     }
 
     void copyAndNextForgetsTheUndo()

@@ -5,6 +5,7 @@
 #include "catalog/PoEntryList.h"
 #include "compare/PoCompMain.h"
 #include "frame/InitProg.h"
+#include "frame/Mnemonics.h"
 #include "platform/Format.h"
 #include "uitranslate/UiTranslator.h"
 
@@ -57,8 +58,8 @@ private slots:
 
     void textsAndHints()
     {
-        QCOMPARE(m_frm->Label5->text(), german("po file with changed translations:"));
-        QCOMPARE(m_frm->laEditFile->text(),
+        QCOMPARE(withoutMnemonic(m_frm->Label5->text()), german("po file with changed translations:"));
+        QCOMPARE(withoutMnemonic(m_frm->laEditFile->text()),
                  german("po file to be edited:") + QStringLiteral(" (") + fmt(german("%u strings"), {2}) + QLatin1Char(')'));
         QCOMPARE(m_frm->laEntry->text(), fmt(german("Entry %u of %u different strings"), {1, 2}));
         // "Close" comes first, in the catalogue's order.
