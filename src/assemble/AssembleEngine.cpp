@@ -97,6 +97,7 @@ bool TAssembleEngine::PrepareFileList()
 {
     if (!filelist.empty())
         return true;
+    firstFileLeftOut.clear();
     // Breadth first, hidden entries included. A folder reached again through a
     // symbolic link (a link to a parent, say) is not walked twice, so the walk ends.
     QStringList queue{QString()};
@@ -116,8 +117,10 @@ bool TAssembleEngine::PrepareFileList()
         const auto files = dir.entryInfoList(QStringList{filemask}, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QFileInfo &file : files) {
             const QString relative = folder + file.fileName();
-            if (beyondLatin1(relative))
+            if (beyondLatin1(relative)) {
+                firstFileLeftOut = relative;
                 return false;
+            }
             filelist.push_back({relative, TFileInfo{encodeCodePage(relative, CP_ANSI), 0, 0}});
         }
     }

@@ -60,9 +60,10 @@ public:
 
     void SetLexmintPatchCode();
     // Fills filelist from the tree below basedirectory when it is empty. False when a
-    // file's path holds a character beyond U+00FF; the walk stops there and the list
-    // keeps the files found before.
+    // file's path holds a character beyond U+00FF; the walk stops there, the list keeps
+    // the files found before, and firstFileLeftOut names that file.
     bool PrepareFileList();
+    QString firstFileLeftOut;   // relative path; empty when nothing was left out
     // Removes one file by its relative path; throws when it is not in the list.
     void SkipFile(const QString &relativePath);
     // Embeds the listed files into exefilename; throws with the reason on failure.

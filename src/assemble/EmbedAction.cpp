@@ -32,7 +32,10 @@ namespace {
 // nothing is to be embedded.
 bool chooseTranslations(TAssembleEngine &engine, const QString &folder, EmbedChooser &chooser, ActionReporter &reporter)
 {
-    engine.PrepareFileList();
+    if (!engine.PrepareFileList())
+        reporter.appendLog(fmt(_("* The translations from %s on are left out: the table of embedded files cannot "
+                                 "hold a character of its name"),
+                               {engine.firstFileLeftOut}));
     if (engine.filelist.empty()) {
         reporter.showError(_("No translations (.mo files) found"));
         return false;
@@ -75,6 +78,10 @@ EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionR
                               embeddableExecutables(base), executables)) {
             result.chosen = int(executables.size());
             for (const QString &name : executables) {
+                if (reporter.isCancelled()) {
+                    reporter.appendLog(_("Canceled by user"));
+                    break;
+                }
                 reporter.appendLog(fmt(_("Embedding translation in %s"), {name}));
                 reporter.processEvents();
                 engine.exefilename = base + name;

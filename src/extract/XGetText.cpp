@@ -164,8 +164,12 @@ QStringList TXGetText::sortedByName(QStringList names) const
 
 void TXGetText::yieldToEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    // Often enough for a repaint and a cancel click to get through, seldom enough that a
+    // tree of many small files does not spend its time on it.
+    if (!QCoreApplication::instance() || (m_sinceYield.isValid() && m_sinceYield.nsecsElapsed() < YieldIntervalNs))
+        return;
+    QCoreApplication::processEvents();
+    m_sinceYield.start();
 }
 
 QString TXGetText::lastLineRead() const
@@ -306,6 +310,7 @@ bool TXGetText::Execute()
 {
     m_cancelled = false;
     m_failure = Failure::None;
+    m_proposedIgnores.reset();
     const QString current = includeTrailingDelimiter(QDir::currentPath());
     if (m_baseDirectories.isEmpty())
         m_baseDirectories.append(current);
@@ -335,15 +340,19 @@ bool TXGetText::Execute()
     if (m_cancelled)
         return false;
 
+    m_addedIgnores = 0;
     HandleIgnores();
-    if (UpdateIgnore && !m_ignoreLoadFailed)
+    if (UpdateIgnore && !m_ignoreLoadFailed) {
         m_ignore.SaveToFile(DestinationPath + QStringLiteral("ignore.po"), true);
+        m_proposedIgnores = m_addedIgnores;
+    }
 
     for (const auto &[name, domain] : m_domains) {
         if (m_cancelled)
             return false;
         if (!WriteDomainTemplate(*domain)) {
-            m_failure = Failure::OverwriteDeclined;
+            if (!m_cancelled)
+                m_failure = Failure::OverwriteDeclined;
             return false;
         }
     }
@@ -519,8 +528,10 @@ void TXGetText::HandleIgnores()
                 continue;
             }
             TPoEntry copy = item->entry;
-            if (!LooksLikeText(copy, m_markers, m_baseDirectories))
+            if (!LooksLikeText(copy, m_markers, m_baseDirectories)) {
                 m_ignore.AddEntry(copy);
+                ++m_addedIgnores;
+            }
         }
     }
     if (UseIgnoreFile) {
@@ -541,6 +552,9 @@ bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)
         }
     }
     ReportProgress(fmt(_("Writing %s"), {file}), file, 0);
+    // A cancel let through by the progress report: this template stays as it was.
+    if (m_cancelled)
+        return false;
 
     SaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))

@@ -18,6 +18,7 @@
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -169,6 +170,9 @@ public:
     // Why the last Execute returned false without a cancel.
     enum class Failure { None, OverwriteDeclined, CStepFailed };
     Failure failure() const { return m_failure; }
+    // How many entries the likely-ignore detector added to the ignore catalogue in the
+    // last run, once the catalogue has been saved; empty when it was not saved.
+    std::optional<int> proposedIgnores() const { return m_proposedIgnores; }
 
     void HandleIgnores();
 
@@ -231,6 +235,8 @@ private:
 
     TPoEntryList m_ignore;
     bool m_ignoreLoadFailed = false;
+    int m_addedIgnores = 0;
+    std::optional<int> m_proposedIgnores;
     std::optional<QStringList> m_markers;
     TSortedStrings m_cFiles{TSortedStrings::Duplicates::Error, Collator::Case::Sensitive};
     QStringList m_baseDirectories;
@@ -239,6 +245,8 @@ private:
     QStringList m_excludeDirs;
     bool m_cancelled = false;
     Failure m_failure = Failure::None;
+    static constexpr qint64 YieldIntervalNs = 10'000'000;
+    QElapsedTimer m_sinceYield;
 
     // The scan position that warnings report. While a scanner reads a file it keeps the
     // last line itself (copying every line would cost more than scanning it).

@@ -101,6 +101,11 @@ bool CompileAction::run(const QList<int> &selected)
             ok = processLanguage(codeAt(order.first()));
         } else {
             for (const int index : std::as_const(order)) {
+                if (m_reporter.isCancelled()) {
+                    m_reporter.appendLog(_("Canceled by user"));
+                    ok = false;
+                    break;
+                }
                 ++m_counts.files;
                 m_reporter.setStatus(fmt(_("Copying mo file (%u)"), {m_counts.files}));
                 m_reporter.processEvents();

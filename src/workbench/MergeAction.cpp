@@ -47,12 +47,25 @@ bool MergeAction::run(const QList<int> &selected)
     m_reporter.processEvents();
 
     bool ok = true;
+    bool cancelled = false;
     for (const int index : std::as_const(order)) {
+        // A window that is closing lets the language at work finish, editor included,
+        // and starts no other.
+        if (m_reporter.isCancelled()) {
+            cancelled = true;
+            break;
+        }
         if (mergeLanguage(index) != Outcome::Merged) {
             ok = false;
             break;
         }
         ++m_merged;
+    }
+    if (cancelled) {
+        m_reporter.appendLog(_("Canceled by user"));
+        m_reporter.appendLog(QString());
+        m_reporter.setStatus(_("Canceled by user"));
+        return false;
     }
     if (!ok)
         m_reporter.setStatus(_("Merging with template failed"));

@@ -10,6 +10,7 @@
 #include "uitranslate/UiText.h"
 #include "workbench/ActionReporter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace lexmint {
@@ -178,6 +179,14 @@ TemplateResult TemplateAction::run()
             // A declined overwrite and a failed C/C++ step have said why in the log already.
             if (m_warnCount > 0)
                 m_reporter.appendLog(QStringLiteral("==> ") + fmt(_("%u warnings or errors"), {m_warnCount}));
+            // The detector's proposals wait in the ignore catalogue for the user's review.
+            if (const std::optional<int> proposed = engine.proposedIgnores()) {
+                const QString catalogue = QDir::toNativeSeparators(engine.DestinationPath + QStringLiteral("ignore.po"));
+                const QString text = *proposed == 0   ? fmt(_("No new strings proposed for %s"), {catalogue})
+                                     : *proposed == 1 ? fmt(_("1 new string proposed for %s"), {catalogue})
+                                                      : fmt(_("%u new strings proposed for %s"), {*proposed, catalogue});
+                m_reporter.appendLog(QStringLiteral("==> ") + text);
+            }
             m_reporter.appendLog(QString());
             if (ok) {
                 m_reporter.setStatus(_("Template was created"));

@@ -1453,7 +1453,7 @@ void TfrmTransMain::btCopyClick()
         btCopyDirClick();
     const RunningStep step(*this, WorkbenchStep::Copying);
     CompileRunOptions options;
-    options.targetDir = expandFileName(normalizeDelimiters(edTargetDir->text()), projectDir());
+    options.targetDir = programFolder();
     options.toolOutput = [this](int, const QStringList &lines) { ErrorOutput = lines; };
     options.saveSettings = [this] { writeLoadedProject(); };
     CompileAction action(projectDir(), currentSettings(), m_languages, *m_reporter, options);
@@ -1466,7 +1466,15 @@ void TfrmTransMain::btAssembleClick()
         return;
     const RunningStep step(*this, WorkbenchStep::Embedding);
     WindowEmbedChooser chooser(this, TopRightPos(btAssemble, 0, -100));
-    runEmbedAction(expandFileName(normalizeDelimiters(edTargetDir->text()), projectDir()), chooser, *m_reporter);
+    runEmbedAction(programFolder(), chooser, *m_reporter);
+}
+
+// A relative folder lies in the project. No folder (the chooser cancelled) stays none:
+// made absolute it would name the project itself, which nobody chose.
+QString TfrmTransMain::programFolder() const
+{
+    const QString text = edTargetDir->text();
+    return trimmed(text).isEmpty() ? QString() : expandFileName(normalizeDelimiters(text), projectDir());
 }
 
 // ---- Small commands ----
@@ -1538,6 +1546,19 @@ void TfrmTransMain::updateEnables()
     gbCopy->setEnabled(idle);
     pcOptions->setEnabled(idle);
 
+    // The button that starts a template creation stops a running one.
+    const bool extracting = m_step == WorkbenchStep::CreatingTemplate;
+    setCaption(btExtract, extracting ? _("Cancel template creation") : _("Create template from project sources"));
+    btExtract->setIcon(style()->standardIcon(extracting ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogNewFolder));
+    if (idle)
+        unsetCursor();
+    else
+        setCursor(Qt::BusyCursor);
+    if (extracting)
+        btExtract->setCursor(Qt::ArrowCursor);
+    else
+        btExtract->unsetCursor();
+
     btPoEdit->setEnabled(idle && one);
     bbUp->setEnabled(one);
     bbDown->setEnabled(one);
@@ -1551,6 +1572,8 @@ void TfrmTransMain::updateEnables()
     btExtract->setEnabled(idle || m_step == WorkbenchStep::CreatingTemplate);
     btAssemble->setEnabled(idle && rbSingle->isChecked());
     EndeBtn->setEnabled(idle);
+    // Its message box would hold the running step until it is closed.
+    btnInfo->setEnabled(idle);
 
     ExcludeDirs->setEnabled(cbRecurse->isChecked());
     OutputName->setEnabled(rbOther->isChecked());

@@ -256,6 +256,7 @@ private:
     TypedDirectory syncTypedProjectDirectory();
     bool prepareAction();
     QString projectDir() const;
+    QString programFolder() const;
     QString translationOf(int row) const;
     QString templatePath() const;
     void updateFileListHint();

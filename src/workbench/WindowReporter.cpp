@@ -25,16 +25,16 @@ void WindowReporter::appendLog(const QString &line)
     m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 
+// The status line and the line-number field are painted when events are next let
+// through, which a running step does every few milliseconds.
 void WindowReporter::setStatus(const QString &text)
 {
     m_status->setText(text);
-    m_status->repaint();
 }
 
 void WindowReporter::setLineNumber(int line)
 {
     m_lineNumber->setText(line > 0 ? _("Line:") + fmt(u" %u", {line}) : QString());
-    m_lineNumber->repaint();
 }
 
 bool WindowReporter::askYesNo(const QString &question)
@@ -49,7 +49,10 @@ void WindowReporter::showError(const QString &message)
 
 void WindowReporter::processEvents()
 {
+    if (m_sinceEvents.isValid() && m_sinceEvents.nsecsElapsed() < EventIntervalNs)
+        return;
     QCoreApplication::processEvents();
+    m_sinceEvents.start();
 }
 
 bool WindowReporter::isCancelled() const

@@ -5,6 +5,7 @@
 
 #include "workbench/ActionReporter.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <functional>
 
@@ -32,12 +33,18 @@ public:
     void setMessagePosition(QPoint pos) { m_messagePos = pos; }
     QPoint messagePosition() const { return m_messagePos; }
 
+    // Events are let through at most this often: a long step reports progress every few
+    // hundred source lines, and painting the window each time would cost more than the
+    // step itself, while a stall of this length goes unnoticed.
+    static constexpr qint64 EventIntervalNs = 10'000'000;
+
 private:
     QPlainTextEdit *m_log;
     QLabel *m_status;
     QLabel *m_lineNumber;
     std::function<bool()> m_isCancelled;
     QPoint m_messagePos;
+    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace lexmint

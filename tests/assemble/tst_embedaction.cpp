@@ -16,6 +16,9 @@ public:
     void setStatus(const QString &text) override { status = text; }
     bool askYesNo(const QString &) override { return false; }
     void showError(const QString &message) override { errors.append(message); }
+    // Stands for a window closing once the first executable is at work.
+    bool cancelAfterFirst = false;
+    bool isCancelled() const override { return cancelAfterFirst && !log.isEmpty(); }
 };
 
 // Answers the item choosers like a user: unticks the named items or cancels.
@@ -150,6 +153,39 @@ private slots:
         QCOMPARE(r.log[4], QString());
         QCOMPARE(r.status, QStringLiteral("1 files processed"));
         QCOMPARE(readFile(m_dir + QStringLiteral("app.exe")), QByteArray(500, 'x'));
+    }
+
+    // The table holds names in 8-bit characters: the walk stops at the first catalogue
+    // whose path holds another, and the log names it.
+    void listCutShortAtANameTheTableCannotHold()
+    {
+        const QString cut = QStringLiteral("locale/el/LC_MESSAGES/\u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.mo");
+        writeFile(m_dir + cut, "el");
+        Recorder r;
+        Chooser c;
+        c.untick = {QStringLiteral("Tools.DLL"), QStringLiteral("libcore.so"), QStringLiteral("launcher")};
+        QCOMPARE(runEmbedAction(m_dir, c, r).processed, 1);
+        QCOMPARE(r.log.value(0), QStringLiteral("* The translations from ") + cut
+                                     + QStringLiteral(" on are left out: the table of embedded files cannot hold a "
+                                                      "character of its name"));
+        QCOMPARE(c.asked.value(0).items, QStringList{QStringLiteral("locale/de/LC_MESSAGES/default.mo")});
+        QVERIFY(!readFile(m_dir + QStringLiteral("app.exe")).contains("locale/fr/"));
+    }
+
+    // A window that closes while executables are embedded: the one at work is finished,
+    // no other is started.
+    void aCloseStopsBeforeTheNextExecutable()
+    {
+        Recorder r;
+        Chooser c;
+        c.untick = {QStringLiteral("libcore.so"), QStringLiteral("launcher")};
+        r.cancelAfterFirst = true;
+        QCOMPARE(runEmbedAction(m_dir, c, r).processed, 1);
+        QCOMPARE(r.log, (QStringList{QStringLiteral("Embedding translation in app.exe"), QStringLiteral("Canceled by user"),
+                                     QString()}));
+        QCOMPARE(r.status, QStringLiteral("1 files processed"));
+        QVERIFY(isEmbedded(m_dir + QStringLiteral("app.exe")));
+        QCOMPARE(readFile(m_dir + QStringLiteral("Tools.DLL")), program());
     }
 
     void nothingProcessed_data()

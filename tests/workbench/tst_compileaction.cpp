@@ -158,6 +158,22 @@ private slots:
         QVERIFY(modified(frMo) >= modified(fr));
     }
 
+    // A window that closes while MO files are copied: the language at work is finished,
+    // no other is started, and the summary counts what was done.
+    void aCloseEndsTheLoopAfterTheLanguageAtWork()
+    {
+        Project project({"de", "fr"});
+        upToDateMo(project, QStringLiteral("de"));
+        upToDateMo(project, QStringLiteral("fr"));
+        Recorder recorder;
+        recorder.cancelled = [&] { return recorder.transcript.contains(QStringLiteral("status: MO file was copied")); };
+        QVERIFY(!run(project, recorder, {0, 1}));
+        QCOMPARE(recorder.only(QStringLiteral("log")).filter(QStringLiteral("Canceled by user")).size(), 1);
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (1 copy - No error)"));
+        QVERIFY(QFileInfo::exists(singleTarget(project, QStringLiteral("de"))));
+        QVERIFY(!QFileInfo::exists(singleTarget(project, QStringLiteral("fr"))));
+    }
+
     // msgfmt does not take a byte-order mark; the translation keeps its own.
     void translationWithByteOrderMarkStaysAsItIs()
     {

@@ -93,6 +93,24 @@ private slots:
         QVERIFY(readFile(project.translation(QStringLiteral("fr"))).contains("msgstr \"Schließen\""));
     }
 
+    // A window that closes while a language is merged (its editor open, say) lets that
+    // language finish and starts no other.
+    void aCloseEndsTheLoopAfterTheLanguageAtWork()
+    {
+        Project project({"de", "fr", "it"});
+        Recorder recorder;
+        recorder.cancelled = [&] { return recorder.transcript.contains(QStringLiteral("log: Merging with German template")); };
+        ProjectSettings after;
+        QVERIFY(!run(project, recorder, {0, 1, 2}, testOptions(), &after));
+        QCOMPARE(recorder.only(QStringLiteral("log")),
+                 (QStringList{"Merging with German template", "", "Canceled by user", ""}));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("Canceled by user"));
+        QVERIFY(QFile::exists(project.translation(QStringLiteral("de"))));
+        QVERIFY(after.languages.at(0).incomplete());
+        for (const char *code : {"fr", "it"})
+            QVERIFY2(!QFileInfo::exists(project.subdirectory(QLatin1String(code))), code);
+    }
+
     void backupGenerations_data()
     {
         QTest::addColumn<int>("options");

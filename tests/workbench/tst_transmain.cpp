@@ -12,15 +12,18 @@
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/TransMain.h"
 
+#include "FakeDesktop.h"
 #include "MessageBoxDriver.h"
 #include "ModalDialogDriver.h"
 #include "PermissionChecks.h"
+#include "ProgramRun.h"
 #include "TestFiles.h"
 #include "GuiTestMain.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +39,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace lexmint;
@@ -154,6 +158,72 @@ void selectRows(QListWidget *list, const QList<int> &rows)
         list->item(row)->setSelected(true);
     list->setCurrentRow(rows.first(), QItemSelectionModel::Select);
 }
+
+// Runs `act` once from inside a running step (the window lets events through while it
+// works), as soon as `ready` holds.
+class DuringStep {
+public:
+    DuringStep(std::function<bool()> ready, std::function<void()> act)
+        : m_ready(std::move(ready)), m_act(std::move(act))
+    {
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (!m_ready())
+                return;
+            m_timer.stop();
+            m_done = true;
+            m_act();
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_done; }
+
+private:
+    std::function<bool()> m_ready;
+    std::function<void()> m_act;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// Pascal units below folder, each with a few resource strings of its own and a long body,
+// so that scanning them takes a while; the number of units.
+int writeLargeTree(const QString &folder, int units, int bodyLines)
+{
+    QByteArray body;
+    for (int line = 0; line < bodyLines; ++line)
+        body += "  Inc(Counter); { keeps the scanner busy }\r\n";
+    for (int unit = 0; unit < units; ++unit) {
+        const QByteArray n = QByteArray::number(unit);
+        QByteArray text = "unit Unit" + n + ";\r\ninterface\r\nresourcestring\r\n";
+        for (int k = 0; k < 3; ++k)
+            text += "  S" + QByteArray::number(k) + " = 'Text " + QByteArray::number(k) + " of unit " + n + "';\r\n";
+        text += "implementation\r\nprocedure Work;\r\nvar Counter: Integer;\r\nbegin\r\n" + body + "end;\r\nend.\r\n";
+        writeFile(QStringLiteral("%1/part%2/unit%3.pas").arg(folder).arg(unit % 10).arg(unit), text);
+    }
+    return units;
+}
+
+// The log's lines without the empty ones.
+QStringList logLines(const TfrmTransMain &frm)
+{
+    return frm.meProgress->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The controls that must not be used while a step runs, by name, with those found
+// enabled.
+QStringList enabledDuringStep(const TfrmTransMain &frm)
+{
+    QStringList enabled;
+    for (QWidget *w : std::initializer_list<QWidget *>{frm.paFiles, frm.gbCopy, frm.pcOptions, frm.btMerge, frm.btPoEdit,
+                                                       frm.btEdit, frm.btEditIgnore, frm.btCopy, frm.btAssemble,
+                                                       frm.btnInfo, frm.EndeBtn})
+        if (w->isEnabled())
+            enabled << w->objectName();
+    return enabled;
+}
+
+const QByteArray ExtractionSettings = "[lexmintkit]\r\nrecurse=1\r\nusemask=1\r\nCodePage=2\r\n"
+                                      "[lexkit]\r\nmask=*.pas\r\n";
 
 } // namespace
 
@@ -754,6 +824,398 @@ private slots:
         // "Check for incomplete translations" looks at every file again.
         frm->btUpdate->click();
         QCOMPARE(describe(*frm), QStringLiteral("de:4! [fr:1]"));
+    }
+
+    void templateCreationReportsInTheWindow()
+    {
+        const Desk desk;
+        // US-ASCII sources: a Latin-1 string is refused with a warning naming its line.
+        const QString dir = desk.project(QStringLiteral("p"),
+                                         languagesSection("de,4", "[lexmintkit]\r\nusemask=1\r\nCodePage=0\r\n"
+                                                                  "updateignore=1\r\n[lexkit]\r\nmask=*.pas\r\noverwrite=1\r\n"));
+        writeFile(dir + QStringLiteral("/unit1.pas"), "unit Unit1;\r\ninterface\r\nresourcestring\r\n"
+                                                      "  SOpen = 'Open the file';\r\n  SSize = 'Gr\xf6\xdf" "e';\r\n"
+                                                      "  SName = 'Label1';\r\nimplementation\r\nend.\r\n");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->meProgress->setPlainText(QStringLiteral("left from before"));
+        frm->btExtract->click();
+        const QString project = QDir::toNativeSeparators(dir);
+        QCOMPARE(logLines(*frm), (QStringList{
+                                     QStringLiteral("Reading ") + project + QStringLiteral("/unit1.pas"),
+                                     QStringLiteral("* msgid contains non-ascii characters: \"Gr\u00f6\u00dfe\""),
+                                     QStringLiteral("  Line: 5"),
+                                     QStringLiteral("  Last line read: SSize = 'Gr\u00f6\u00dfe';"),
+                                     QStringLiteral("Writing ") + project + QStringLiteral("/default.po"),
+                                     QStringLiteral("==> 1 warnings or errors"),
+                                     QStringLiteral("==> 1 new string proposed for ") + project + QStringLiteral("/ignore.po"),
+                                 }));
+        QVERIFY(frm->meProgress->toPlainText().endsWith(u'\n'));
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("Template was created"));
+        QCOMPARE(frm->laLineNr->text(), QString());
+        QVERIFY(readFile(dir + QStringLiteral("/default.po")).contains("msgid \"Open the file\""));
+        QVERIFY(readFile(dir + QStringLiteral("/ignore.po")).contains("msgid \"Label1\""));
+
+        // The proposals of the first run are in the catalogue: the second has none.
+        frm->btExtract->click();
+        QCOMPARE(logLines(*frm).constLast(),
+                 QStringLiteral("==> No new strings proposed for ") + project + QStringLiteral("/ignore.po"));
+    }
+
+    void overwriteQuestion_data()
+    {
+        QTest::addColumn<bool>("ticked");          // "Overwrite template file"
+        QTest::addColumn<int>("answer");           // -1: no question expected
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("ticked: replaced without a question") << true << -1 << true;
+        QTest::newRow("asked, yes") << false << int(QMessageBox::Yes) << true;
+        QTest::newRow("asked, no") << false << int(QMessageBox::No) << false;
+    }
+    void overwriteQuestion()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4", ExtractionSettings));
+        writeFile(dir + QStringLiteral("/unit1.pas"),
+                  "unit Unit1;\r\ninterface\r\nresourcestring\r\n  SOpen = 'Open the file';\r\nimplementation\r\nend.\r\n");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->cbOverwrite->setChecked(ticked);
+        const QString templateFile = dir + QStringLiteral("/default.po");
+        MessageBoxDriver question([&](QMessageBox *box) { box->button(QMessageBox::StandardButton(answer))->click(); });
+        frm->btExtract->click();
+        QCOMPARE(question.handled(), answer >= 0);
+        if (answer >= 0)
+            QCOMPARE(question.text(), QStringLiteral("Do you want to overwrite the file named ")
+                                          + QDir::toNativeSeparators(templateFile) + u'?');
+        QCOMPARE(readFile(templateFile).contains("msgid \"Open the file\""), replaced);
+        QCOMPARE(readFile(templateFile) == Template, !replaced);
+        if (!replaced)
+            QVERIFY(logLines(*frm).contains(QStringLiteral("Overwrite ") + QDir::toNativeSeparators(templateFile)
+                                            + QStringLiteral(" aborted")));
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        QVERIFY(frm->btMerge->isEnabled());
+    }
+
+    void cancelOfRunningExtraction()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("big"), languagesSection("de,4", ExtractionSettings + "overwrite=1\r\n"));
+        const int units = writeLargeTree(dir + QStringLiteral("/src"), 200, 2000);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QString caption, lineField;
+        QStringList enabled;
+        bool cancelEnabled = false;
+        // Once the window shows which file and line it is at, the same button stops it.
+        DuringStep press(
+            [&] { return frm->laProgress->text().startsWith(QStringLiteral("Reading ")) && !frm->laLineNr->text().isEmpty(); },
+            [&] {
+                caption = withoutMnemonic(frm->btExtract->text());
+                lineField = frm->laLineNr->text();
+                enabled = enabledDuringStep(*frm);
+                cancelEnabled = frm->btExtract->isEnabled();
+                QTest::mouseClick(frm->btExtract, Qt::LeftButton);
+            });
+        frm->btExtract->click();
+        QVERIFY(press.done());
+        QCOMPARE(caption, QStringLiteral("Cancel template creation"));
+        QVERIFY(cancelEnabled);
+        QCOMPARE(enabled, QStringList());
+        QVERIFY2(lineField.startsWith(QStringLiteral("Line: ")), qPrintable(lineField));
+
+        const QStringList log = logLines(*frm);
+        QCOMPARE(log.constLast(), QStringLiteral("Canceled by user"));
+        QVERIFY(log.filter(QRegularExpression(QStringLiteral("^Reading "))).size() < units);
+        QCOMPARE(readFile(dir + QStringLiteral("/default.po")), Template);
+        QCOMPARE(withoutMnemonic(frm->btExtract->text()), QStringLiteral("Create template from project sources"));
+        QCOMPARE(frm->laLineNr->text(), QString());
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        QCOMPARE(enabledDuringStep(*frm),
+                 (QStringList{"paFiles", "gbCopy", "pcOptions", "btMerge", "btPoEdit", "btEdit", "btEditIgnore", "btCopy",
+                              "btAssemble", "btnInfo", "EndeBtn"}));
+    }
+
+    void quittingDuringExtraction_data()
+    {
+        QTest::addColumn<bool>("atQuestion");   // else while the sources are read
+        QTest::newRow("while reading") << false;
+        QTest::newRow("at the overwrite question") << true;
+    }
+    void quittingDuringExtraction()
+    {
+        QFETCH(bool, atQuestion);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("big"), languagesSection("de,4", ExtractionSettings));
+        writeLargeTree(dir + QStringLiteral("/src"), atQuestion ? 2 : 200, 2000);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        auto frm = desk.open();
+        QVERIFY(frm);
+        bool closedAtOnce = true;
+        const auto quit = [&] { closedAtOnce = frm->close(); };
+        DuringStep reading([&] { return !atQuestion && frm->laProgress->text().startsWith(QStringLiteral("Reading ")); },
+                           quit);
+        MessageBoxDriver question([&](QMessageBox *box) {
+            quit();
+            box->button(QMessageBox::Yes)->click();
+        });
+        frm->btExtract->click();
+        QVERIFY(reading.done() || question.handled());
+        QVERIFY(!closedAtOnce);
+        // The window closes once the step has ended.
+        QTRY_VERIFY(!frm->isVisible());
+        QCOMPARE(logLines(*frm).constLast(), QStringLiteral("Canceled by user"));
+        QCOMPARE(readFile(dir + QStringLiteral("/default.po")), Template);
+        QCOMPARE(QDir(dir).entryList(QDir::Files), (QStringList{"default.po", "lexkit.ini"}));
+        QCOMPARE(iniValue(desk.ini(), "Config", "LastDir"), dir);
+        frm.reset();
+    }
+
+    void quittingWhileMergeWaitsForTheEditor()
+    {
+        const FakeDesktop desktop;
+        const QString release = desktop.path(QStringLiteral("release"));
+        const QString calls = desktop.path(QStringLiteral("calls"));
+        const QString gone = desktop.path(QStringLiteral("gone"));
+        // A PO editor that stays open until the test lets it go (or 20 s have passed), the
+        // window's close notwithstanding.
+        const QString editor = desktop.writeScript(
+            QStringLiteral("po-editor.sh"),
+            QStringLiteral("printf 'open %s\\n' \"$1\" >> '%1'\n"
+                           "n=0; while [ ! -e '%2' ] && [ $n -lt 400 ]; do sleep 0.05; n=$((n + 1)); done\n"
+                           "printf 'gone\\n' > '%3'\n")
+                .arg(calls, release, gone));
+        desktop.installApplication(QStringLiteral("po-editor.desktop"), editor + QStringLiteral(" %f"),
+                                   {QStringLiteral("text/x-gettext-translation"), QStringLiteral("text/plain")});
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,0", "StartEditor=1\r\n"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        auto frm = desk.open();
+        QVERIFY(frm);
+        frm->btSelAll->click();
+        QVERIFY(frm->cbPoEdit->isChecked());
+        QStringList enabled;
+        bool closedAtOnce = true;
+        DuringStep quit([&] { return readFile(calls).startsWith("open "); },
+                        [&] {
+                            enabled = enabledDuringStep(*frm);
+                            closedAtOnce = frm->close();
+                        });
+        frm->btMerge->click();
+        writeFile(release, "");
+        QVERIFY(quit.done());
+        QCOMPARE(enabled, QStringList());
+        QVERIFY(!closedAtOnce);
+        QTRY_VERIFY(!frm->isVisible());
+        // German was merged and opened; the loop ended there.
+        QCOMPARE(readFile(calls), "open " + dir.toUtf8() + "/languages/de/default.po\n");
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/languages/de/default.~po")));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/languages/fr")));
+        const QStringList log = logLines(*frm);
+        QVERIFY2(!log.contains(QStringLiteral("Merging with French template")), qPrintable(log.join(u'\n')));
+        QCOMPARE(log.constLast(), QStringLiteral("Canceled by user"));
+        frm.reset();
+        // The editor outlives the window; the test's folders wait for it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gone), 5000);
+    }
+
+    // The whole cycle on a new project, through the window's controls only: templates from
+    // the sources, two languages merged (each opened in the PO editor in turn, German
+    // translated there), statistics, MO files compiled and copied, and embedded into a
+    // small localised program, which then speaks German from anywhere.
+    void wholeCycle()
+    {
+        const FakeDesktop desktop;
+        const QString calls = desktop.path(QStringLiteral("calls"));
+        const QString editor = desktop.writeScript(
+            QStringLiteral("po-editor.sh"),
+            QStringLiteral("printf 'open %s\\n' \"$1\" >> '%1'\n"
+                           "case \"$1\" in */de/*)\n"
+                           "  awk 'BEGIN { ORS = \"\\r\\n\"\n"
+                           "         t[\"msgid \\\"The catalogue travels inside the program\\\"\"] = \"Der Katalog reist im Programm mit\"\n"
+                           "         t[\"msgid \\\"Save the file\\\"\"] = \"Datei speichern\" }\n"
+                           "       { sub(/\\r$/, \"\") }\n"
+                           "       (prev in t) && $0 == \"msgstr \\\"\\\"\" { $0 = \"msgstr \\\"\" t[prev] \"\\\"\" }\n"
+                           "       { print; prev = $0 }' \"$1\" > \"$1.new\" && mv \"$1.new\" \"$1\" ;;\n"
+                           "esac\nsleep 0.2\nprintf 'close %s\\n' \"$1\" >> '%1'\n")
+                .arg(calls));
+        desktop.installApplication(QStringLiteral("po-editor.desktop"), editor + QStringLiteral(" %f"),
+                                   {QStringLiteral("text/x-gettext-translation"), QStringLiteral("text/plain")});
+
+        const Desk desk;
+        const QString dir = desk.path(QStringLiteral("cycle project"));
+        writeFile(dir + QStringLiteral("/lexkit.ini"),
+                  languagesSection("de,4 fr,0", "StartEditor=1\r\nCopyPath=bin\r\n" + ExtractionSettings));
+        writeFile(dir + QStringLiteral("/src/unit1.pas"),
+                  "unit Unit1;\r\ninterface\r\nresourcestring\r\n  SCatalogue = 'The catalogue travels inside the program';\r\n"
+                  "  SSave = 'Save the file';\r\nimplementation\r\nend.\r\n");
+        const QString bin = dir + QStringLiteral("/bin/");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QFile::copy(QStringLiteral(SAY_TEXTS_PATH), bin + QStringLiteral("prog")));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+
+        frm->btExtract->click();
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("Template was created"));
+        QVERIFY(readFile(dir + QStringLiteral("/default.po")).contains("msgid \"The catalogue travels inside the program\""));
+
+        frm->btSelAll->click();
+        frm->btMerge->click();
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("2 translations were successfully merged with template"));
+        const QString german = dir + QStringLiteral("/languages/de/default.po");
+        const QString french = dir + QStringLiteral("/languages/fr/default.po");
+        // Each translation in the editor in turn; the next merge waited for the editor.
+        QCOMPARE(QString::fromUtf8(readFile(calls)).split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"open " + german, "close " + german, "open " + french, "close " + french}));
+        // Started as copies of the template; German kept a backup, French none; German,
+        // translated in the editor, is complete now, French is not.
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/languages/de/default.~po")));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/languages/fr/default.~po")));
+        QCOMPARE(describe(*frm), QStringLiteral("[de:4] [fr:0!]"));
+        // Each language's options are kept beside its translation for the merge tool.
+        QCOMPARE(iniValue(dir + QStringLiteral("/languages/de/default.ini"), "Lexfuse", "createbackup"), QStringLiteral("1"));
+        QCOMPARE(iniValue(dir + QStringLiteral("/languages/fr/default.ini"), "Lexfuse", "createbackup"), QStringLiteral("0"));
+
+        const auto statistics = [&](int row) {
+            selectRows(frm->lbLang, {row});
+            QString translated;
+            ModalDialogDriver<TPoStatDialog> look([&](TPoStatDialog *d) {
+                translated = d->laTranslated->text();
+                d->reject();
+            });
+            frm->btStatus->click();
+            return translated;
+        };
+        QVERIFY(statistics(0).startsWith(u'2'));
+        QVERIFY(statistics(1).startsWith(u'0'));
+        QCOMPARE(describe(*frm), QStringLiteral("de:4 [fr:0!]"));
+
+        frm->btSelAll->click();
+        frm->btCopy->click();
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("2 files processed (2 copies - No error)"));
+        QVERIFY(QFileInfo::exists(bin + QStringLiteral("locale/de/LC_MESSAGES/default.mo")));
+        QVERIFY(QFileInfo::exists(bin + QStringLiteral("locale/fr/LC_MESSAGES/default.mo")));
+
+        QStringList offered;
+        std::unique_ptr<ModalDialogDriver<TSelectListItemsDialog>> programs;
+        ModalDialogDriver<TSelectListItemsDialog> catalogues([&](TSelectListItemsDialog *d) {
+            for (int i = 0; i < d->clItems->count(); ++i)
+                offered << d->clItems->item(i)->text();
+            programs = std::make_unique<ModalDialogDriver<TSelectListItemsDialog>>([&](TSelectListItemsDialog *d2) {
+                for (int i = 0; i < d2->clItems->count(); ++i)
+                    offered << d2->clItems->item(i)->text();
+                d2->OKBtn->click();
+            });
+            d->OKBtn->click();
+        });
+        frm->btAssemble->click();
+        QCOMPARE(offered, (QStringList{"locale/de/LC_MESSAGES/default.mo", "locale/fr/LC_MESSAGES/default.mo", "prog"}));
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("1 files processed"));
+        QVERIFY(logLines(*frm).contains(QStringLiteral("Embedding translation in prog")));
+
+        // The program, alone in another folder, carries its catalogues.
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath(QStringLiteral("prog"));
+        QVERIFY(QFile::copy(bin + QStringLiteral("prog"), copy));
+        const auto say = [&](const QString &lang) {
+            return runProgram(copy, {QStringLiteral("--lang=") + lang}, {.workDir = elsewhere.path()}).out.section(u'\n', 0, 0);
+        };
+        QCOMPARE(say(QStringLiteral("de")), QStringLiteral("Der Katalog reist im Programm mit"));
+        QCOMPARE(say(QStringLiteral("fr")), QStringLiteral("The catalogue travels inside the program"));
+    }
+
+    void copyingMoFiles_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("folders");   // below the project's "bin"; made beforehand in the multi mode
+        QTest::addColumn<QStringList>("copies");    // below the same
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one folder, one language")
+            << false << QList<int>{1} << QStringList() << QStringList{"locale/fr/LC_MESSAGES/default.mo"}
+            << "1 file processed (1 copy - No error)";
+        QTest::newRow("one folder, two languages")
+            << false << QList<int>{0, 1} << QStringList()
+            << QStringList{"locale/de/LC_MESSAGES/default.mo", "locale/fr/LC_MESSAGES/default.mo"}
+            << "2 files processed (2 copies - No error)";
+        // Every program folder of the tree that has the language's folder gets a copy;
+        // none is made.
+        QTest::newRow("every matching folder")
+            << true << QList<int>{0, 1}
+            << QStringList{"app/locale/de/LC_MESSAGES", "tools/x/locale/de/LC_MESSAGES", "tools/x/locale/it/LC_MESSAGES"}
+            << QStringList{"app/locale/de/LC_MESSAGES/default.mo", "tools/x/locale/de/LC_MESSAGES/default.mo"}
+            << "2 files processed (2 copies - No error)";
+    }
+    void copyingMoFiles()
+    {
+        QFETCH(bool, multi);
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, summary);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,0", "CopyPath=bin\r\n"));
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Complete);
+        writeFile(dir + QStringLiteral("/languages/fr/default.po"), Incomplete);
+        const QString bin = dir + QStringLiteral("/bin/");
+        QVERIFY(QDir().mkpath(bin));
+        for (const QString &folder : folders)
+            QVERIFY(QDir().mkpath(bin + folder));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        (multi ? frm->rbMulti : frm->rbSingle)->click();
+        selectRows(frm->lbLang, rows);
+        frm->btCopy->click();
+        QCOMPARE(frm->laProgress->text(), summary);
+        QStringList found;
+        QDirIterator it(bin, {QStringLiteral("*.mo")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(bin.size());
+        found.sort();
+        QCOMPARE(found, copies);
+        // Compiled beside each translation first.
+        for (const int row : rows)
+            QVERIFY(QFileInfo::exists(dir + QStringLiteral("/languages/%1/default.mo").arg(row == 0 ? "de" : "fr")));
+        QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexdesk", "MultiCopy"), multi ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // With the folder of executables emptied (and the chooser cancelled) neither action
+    // works on the project folder in its place.
+    void noFolderOfExecutables_data()
+    {
+        QTest::addColumn<bool>("embed");
+        QTest::newRow("copy") << false;
+        QTest::newRow("embed") << true;
+    }
+    void noFolderOfExecutables()
+    {
+        QFETCH(bool, embed);
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Complete);
+        writeFile(dir + QStringLiteral("/languages/de/default.mo"), "compiled");
+        writeFile(dir + QStringLiteral("/prog.exe"), "MZ");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->edTargetDir->clear();
+        selectRows(frm->lbLang, {0});
+        ModalDialogDriver<TShellDirDialog> chooser([](TShellDirDialog *d) { d->btbCancel->click(); });
+        MessageBoxDriver error([](QMessageBox *) {});
+        (embed ? frm->btAssemble : frm->btCopy)->click();
+        QCOMPARE(chooser.handled(), !embed);
+        QVERIFY(error.handled());
+        QCOMPARE(error.text(), QStringLiteral("Folder for executables not found: "));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/locale")));
+        QCOMPARE(readFile(dir + QStringLiteral("/prog.exe")), "MZ");
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
     }
 
     void mergeRunsThroughTheWindow()
