@@ -80,7 +80,7 @@ window_run() {
     line=$(grep '^window ' "$tmp/window.out")
     echo "$line" | awk '{ print $2 }' >>"$tmp/window"
     echo "$line" | awk '{ print $6 }' >>"$tmp/stall"
-    echo "$line" | awk '{ print $11 }' >>"$tmp/over"
+    echo "$line" | awk '{ print $12 + 0 }' >>"$tmp/over"
     echo "$line" | sed 's/.*, status //' >"$tmp/status"
     where=$(grep '^longest stall ended ' "$tmp/window.out" | sed 's/^longest stall ended //')
     echo "$(echo "$line" | awk '{ print $6 }') ms, ended $where" >>"$tmp/where"
