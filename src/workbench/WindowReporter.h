@@ -47,7 +47,7 @@ public:
     // Events are let through at most this often: a long step reports progress every few
     // hundred source lines, and painting the window each time would cost more than the
     // step itself, while a stall of this length goes unnoticed.
-    static constexpr qint64 EventIntervalNs = 10'000'000;
+    static constexpr qint64 EventIntervalNs = 25'000'000;
 
 private:
     QPlainTextEdit *m_log;
