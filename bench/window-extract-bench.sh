@@ -80,8 +80,10 @@ window_run() {
     line=$(grep '^window ' "$tmp/window.out")
     echo "$line" | awk '{ print $2 }' >>"$tmp/window"
     echo "$line" | awk '{ print $6 }' >>"$tmp/stall"
-    echo "$line" | awk '{ print $11 }' >>"$tmp/over"
+    echo "$line" | awk '{ print $12 + 0 }' >>"$tmp/over"
     echo "$line" | sed 's/.*, status //' >"$tmp/status"
+    where=$(grep '^longest stall ended ' "$tmp/window.out" | sed 's/^longest stall ended //')
+    echo "$(echo "$line" | awk '{ print $6 }') ms, ended $where" >>"$tmp/where"
     cp "$project/default.po" "$tmp/window.po"
 }
 
@@ -97,6 +99,7 @@ window_run
 : >"$tmp/window"
 : >"$tmp/stall"
 : >"$tmp/over"
+: >"$tmp/where"
 i=0
 while [ "$i" -lt "$runs" ]; do
     command_run
@@ -104,9 +107,9 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
 done
 
-# The same strings either way (the header's date aside).
+# The same strings either way (the header's date and generator aside).
 if ! diff -q "$tmp/command.po" "$tmp/window.po" >/dev/null; then
-    if [ "$(grep -v '^"POT-Creation-Date' "$tmp/command.po" | md5sum)" != "$(grep -v '^"POT-Creation-Date' "$tmp/window.po" | md5sum)" ]; then
+    if [ "$(grep -v -e '^"POT-Creation-Date' -e '^"X-Generator' "$tmp/command.po" | md5sum)" != "$(grep -v -e '^"POT-Creation-Date' -e '^"X-Generator' "$tmp/window.po" | md5sum)" ]; then
         echo "the window's template differs from the command's" >&2
         exit 1
     fi
@@ -119,4 +122,6 @@ echo "  window, Create template    median $win s  (runs: $(tr '\n' ' ' <"$tmp/wi
 awk -v c="$cmd" -v w="$win" 'BEGIN { printf "  window / command (median): %.2f (goal: at most 1.10)\n", w / c }'
 echo "  longest event-loop stall:  $(maximum "$tmp/stall") ms over all window runs (goal: under 100 ms); per run: $(tr '\n' ' ' <"$tmp/stall")"
 echo "  stalls over 100 ms:        $(awk '{ s += $1 } END { print s + 0 }' "$tmp/over") in all window runs"
+echo "  longest stall of each run, where it ended:"
+sed 's/^/    /' "$tmp/where"
 echo "  strings found: $(grep -c '^msgid ' "$tmp/window.po"); last status line: $(cat "$tmp/status")"

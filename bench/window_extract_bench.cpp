@@ -7,8 +7,9 @@
 //
 //     lexdesk-extract-bench [-lang:CODE] [--hold SECONDS]
 //
-// Output, one line: "window <seconds> s, longest stall <ms> ms, stalls over 100 ms
-// <count>, timer ticks <count>, status <status line>".
+// Output, two lines: "window <seconds> s, longest stall <ms> ms, stalls over 100 ms
+// <count>, timer ticks <count>, status <status line>" and "longest stall ended <seconds>
+// s into the run, status then: <status line>".
 
 #include "workbench/TransMain.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 using namespace lexmint;
@@ -29,7 +31,8 @@ namespace {
 // in which no event was handled.
 class StallMeter : public QObject {
 public:
-    StallMeter()
+    // `where` names what the window was doing, for the report of the longest stall.
+    explicit StallMeter(std::function<QString()> where) : m_where(std::move(where))
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
@@ -47,6 +50,9 @@ public:
         m_timer.stop();
     }
     double longestMs() const { return double(m_longest) / 1e6; }
+    // Seconds into the run at which the longest stall ended, and the status line then.
+    double longestAtSeconds() const { return double(m_longestAt) / 1e9; }
+    QString longestWhere() const { return m_longestWhere; }
     int over100ms() const { return m_over100; }
     int ticks() const { return m_ticks; }
 
@@ -55,17 +61,24 @@ private:
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 gap = now - m_last;
-        m_longest = std::max(m_longest, gap);
+        if (gap > m_longest) {
+            m_longest = gap;
+            m_longestAt = now;
+            m_longestWhere = m_where();
+        }
         if (gap > 100'000'000)
             ++m_over100;
         ++m_ticks;
         m_last = now;
     }
 
+    std::function<QString()> m_where;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_longestAt = 0;
+    QString m_longestWhere;
     int m_over100 = 0;
     int m_ticks = 0;
 };
@@ -82,7 +95,7 @@ int main(int argc, char *argv[])
 
     const auto window = StartWorkbench();
     window->show();
-    StallMeter meter;
+    StallMeter meter([&] { return window->laProgress->text(); });
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, &app, [&] {
         if (!window->isPrepared())
@@ -96,6 +109,8 @@ int main(int argc, char *argv[])
         meter.stop();
         std::printf("window %.3f s, longest stall %.1f ms, stalls over 100 ms %d, timer ticks %d, status %s\n", seconds,
                     meter.longestMs(), meter.over100ms(), meter.ticks(), qPrintable(window->laProgress->text()));
+        std::printf("longest stall ended %.3f s into the run, status then: %s\n", meter.longestAtSeconds(),
+                    qPrintable(meter.longestWhere()));
         std::fflush(stdout);
         QTimer::singleShot(holdSeconds * 1000, &app, [&] { window->close(); });
     });

@@ -245,7 +245,7 @@ private:
     QStringList m_excludeDirs;
     bool m_cancelled = false;
     Failure m_failure = Failure::None;
-    static constexpr qint64 YieldIntervalNs = 10'000'000;
+    static constexpr qint64 YieldIntervalNs = 25'000'000;
     QElapsedTimer m_sinceYield;
 
     // The scan position that warnings report. While a scanner reads a file it keeps the

@@ -194,10 +194,12 @@ public:
     {
         m_window.m_step = step;
         m_window.m_cancelRequested = false;
+        m_window.m_reporter->setBatching(true);
         m_window.updateEnables();
     }
     ~RunningStep()
     {
+        m_window.m_reporter->setBatching(false);
         m_window.m_step = WorkbenchStep::Idle;
         m_window.m_cancelRequested = false;
         m_window.updateEnables();

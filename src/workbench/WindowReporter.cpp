@@ -17,33 +17,75 @@ WindowReporter::WindowReporter(QPlainTextEdit *log, QLabel *status, QLabel *line
     : m_log(log), m_status(status), m_lineNumber(lineNumber), m_isCancelled(std::move(isCancelled)),
       m_messagePos(MainFormCenterPos)
 {
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(0);
+    QObject::connect(&m_flushTimer, &QTimer::timeout, &m_flushTimer, [this] { flush(); });
+}
+
+void WindowReporter::setBatching(bool on)
+{
+    m_batching = on;
+    if (!on)
+        flush();
+}
+
+void WindowReporter::flush()
+{
+    m_flushTimer.stop();
+    if (!m_pendingLog.isEmpty()) {
+        // One call for many lines: each line still becomes a paragraph of its own.
+        m_log->appendPlainText(m_pendingLog.join(u'\n'));
+        m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+        m_pendingLog.clear();
+    }
+    if (m_pendingStatus) {
+        m_status->setText(*m_pendingStatus);
+        m_pendingStatus.reset();
+    }
+    if (m_pendingLineNumber) {
+        m_lineNumber->setText(*m_pendingLineNumber);
+        m_pendingLineNumber.reset();
+    }
 }
 
 void WindowReporter::appendLog(const QString &line)
 {
-    m_log->appendPlainText(line);
-    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+    m_pendingLog.append(line);
+    if (!m_batching)
+        flush();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start();
 }
 
 // The status line and the line-number field are painted when events are next let
 // through, which a running step does every few milliseconds.
 void WindowReporter::setStatus(const QString &text)
 {
-    m_status->setText(text);
+    m_pendingStatus = text;
+    if (!m_batching)
+        flush();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start();
 }
 
 void WindowReporter::setLineNumber(int line)
 {
-    m_lineNumber->setText(line > 0 ? _("Line:") + fmt(u" %u", {line}) : QString());
+    m_pendingLineNumber = line > 0 ? _("Line:") + fmt(u" %u", {line}) : QString();
+    if (!m_batching)
+        flush();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start();
 }
 
 bool WindowReporter::askYesNo(const QString &question)
 {
+    flush();
     return ConfirmDialog(m_messagePos, DialogMessage(question));
 }
 
 void WindowReporter::showError(const QString &message)
 {
+    flush();
     ErrorDialog(m_messagePos, DialogMessage(message));
 }
 
@@ -51,6 +93,7 @@ void WindowReporter::processEvents()
 {
     if (m_sinceEvents.isValid() && m_sinceEvents.nsecsElapsed() < EventIntervalNs)
         return;
+    flush();
     QCoreApplication::processEvents();
     m_sinceEvents.start();
 }

@@ -7,7 +7,10 @@
 
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -33,10 +36,18 @@ public:
     void setMessagePosition(QPoint pos) { m_messagePos = pos; }
     QPoint messagePosition() const { return m_messagePos; }
 
+    // While a step runs, reports are gathered and shown when events are next let through
+    // (or the step ends): a run over thousands of files would spend more time adding
+    // lines to the log one by one and laying out the status line than scanning. Ending
+    // the batch shows what is left.
+    void setBatching(bool on);
+    // Shows the gathered reports now.
+    void flush();
+
     // Events are let through at most this often: a long step reports progress every few
     // hundred source lines, and painting the window each time would cost more than the
     // step itself, while a stall of this length goes unnoticed.
-    static constexpr qint64 EventIntervalNs = 10'000'000;
+    static constexpr qint64 EventIntervalNs = 25'000'000;
 
 private:
     QPlainTextEdit *m_log;
@@ -45,6 +56,13 @@ private:
     std::function<bool()> m_isCancelled;
     QPoint m_messagePos;
     QElapsedTimer m_sinceEvents;
+    bool m_batching = false;
+    QStringList m_pendingLog;
+    std::optional<QString> m_pendingStatus;
+    std::optional<QString> m_pendingLineNumber;
+    // Shows gathered reports whenever events get through, also those that the
+    // extraction engine lets through itself.
+    QTimer m_flushTimer;
 };
 
 } // namespace lexmint
