@@ -121,22 +121,6 @@ public:
     void showError(const QString &) override {}
 };
 
-// A message box with buttons of its own, placed once it knows its size.
-class PlacedChoiceBox : public QMessageBox {
-public:
-    PlacedChoiceBox(QWidget *parent, QPoint pos) : QMessageBox(parent), m_pos(pos) {}
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QMessageBox::showEvent(event);
-        PlaceWindowAt(this, m_pos);
-    }
-
-private:
-    QPoint m_pos;
-};
-
 QToolButton *toolButton(QWidget *parent, const char *name, const QIcon &icon, const QString &hint,
                         const QKeySequence &shortcut = {})
 {
@@ -665,7 +649,7 @@ CompareView::SaveAnswer TfrmMain::askSaveChanges(const QString &question)
 
 CompareView::DiskAnswer TfrmMain::askDiskChange(const QString &question)
 {
-    PlacedChoiceBox box(this, BottomLeftPos(cbEdit, 0, 10));
+    PlacedMessageBox box(this, BottomLeftPos(cbEdit, 0, 10));
     box.setObjectName(QStringLiteral("DiskChangeDialog"));
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(_("Warning"));

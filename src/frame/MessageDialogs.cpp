@@ -7,25 +7,13 @@
 
 namespace lexmint {
 
+void PlacedMessageBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    PlaceWindowAt(this, m_pos);
+}
+
 namespace {
-
-// The box knows its final size only while it is being shown, so it is placed then. Its
-// width already takes a long caption into account: the box makes room for the title's
-// text plus 50 pixels by itself.
-class PlacedMessageBox : public QMessageBox {
-public:
-    PlacedMessageBox(QWidget *parent, QPoint pos) : QMessageBox(parent), m_pos(pos) {}
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QMessageBox::showEvent(event);
-        PlaceWindowAt(this, m_pos);
-    }
-
-private:
-    QPoint m_pos;
-};
 
 QMessageBox::Icon iconOf(MessageKind kind)
 {

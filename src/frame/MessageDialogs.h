@@ -17,6 +17,21 @@
 
 namespace lexmint {
 
+// A message box placed at pos (its top-left corner, moved into the work area) once it
+// knows its size, which it does only while it is being shown. For boxes with buttons of
+// their own; the functions below build the standard ones on it. Its width already takes
+// a long caption into account: the box makes room for the title's text plus 50 pixels.
+class PlacedMessageBox : public QMessageBox {
+public:
+    PlacedMessageBox(QWidget *parent, QPoint pos) : QMessageBox(parent), m_pos(pos) {}
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPoint m_pos;
+};
+
 enum class MessageKind { Warning, Error, Information, Confirmation };
 
 // A modal box that stays on top. Its caption is the message's caption, or the kind's own
