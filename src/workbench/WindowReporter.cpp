@@ -19,7 +19,9 @@ WindowReporter::WindowReporter(QPlainTextEdit *log, QLabel *status, QLabel *line
 {
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
-    QObject::connect(&m_flushTimer, &QTimer::timeout, &m_flushTimer, [this] { flush(); });
+    QObject::connect(&m_flushTimer, &QTimer::timeout, &m_flushTimer, [this] { showPending(false); });
+    m_logTimer.setSingleShot(true);
+    QObject::connect(&m_logTimer, &QTimer::timeout, &m_logTimer, [this] { showPending(false); });
 }
 
 void WindowReporter::setBatching(bool on)
@@ -31,8 +33,20 @@ void WindowReporter::setBatching(bool on)
 
 void WindowReporter::flush()
 {
+    showPending(true);
+}
+
+void WindowReporter::showPending(bool wholeLog)
+{
     m_flushTimer.stop();
-    if (!m_pendingLog.isEmpty()) {
+    const qint64 sinceLog = m_sinceLog.isValid() ? m_sinceLog.nsecsElapsed() : LogIntervalNs;
+    if (!wholeLog && sinceLog < LogIntervalNs) {
+        // Lines held back still appear when the step waits for something else.
+        if (!m_pendingLog.isEmpty() && !m_logTimer.isActive())
+            m_logTimer.start(int((LogIntervalNs - sinceLog) / 1'000'000) + 1);
+    } else if (!m_pendingLog.isEmpty()) {
+        m_logTimer.stop();
+        m_sinceLog.start();
         // One call for many lines: each line still becomes a paragraph of its own.
         m_log->appendPlainText(m_pendingLog.join(u'\n'));
         m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
@@ -93,7 +107,7 @@ void WindowReporter::processEvents()
 {
     if (m_sinceEvents.isValid() && m_sinceEvents.nsecsElapsed() < EventIntervalNs)
         return;
-    flush();
+    showPending(false);
     QCoreApplication::processEvents();
     m_sinceEvents.start();
 }

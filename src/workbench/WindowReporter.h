@@ -49,13 +49,22 @@ public:
     // step itself, while a stall of this length goes unnoticed.
     static constexpr qint64 EventIntervalNs = 25'000'000;
 
+    // The log takes gathered lines at most this often while a step runs: each addition
+    // lays out and repaints the log's visible lines, which at the status line's pace
+    // cost a tenth of a long run, while a log that moves four times a second still
+    // reads as live.
+    static constexpr qint64 LogIntervalNs = 250'000'000;
+
 private:
+    void showPending(bool wholeLog);
+
     QPlainTextEdit *m_log;
     QLabel *m_status;
     QLabel *m_lineNumber;
     std::function<bool()> m_isCancelled;
     QPoint m_messagePos;
     QElapsedTimer m_sinceEvents;
+    QElapsedTimer m_sinceLog;
     bool m_batching = false;
     QStringList m_pendingLog;
     std::optional<QString> m_pendingStatus;
@@ -63,6 +72,7 @@ private:
     // Shows gathered reports whenever events get through, also those that the
     // extraction engine lets through itself.
     QTimer m_flushTimer;
+    QTimer m_logTimer;
 };
 
 } // namespace lexmint

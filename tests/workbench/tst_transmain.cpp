@@ -1001,7 +1001,11 @@ private slots:
         QVERIFY(frm->cbPoEdit->isChecked());
         QStringList enabled;
         bool closedAtOnce = true;
-        DuringStep quit([&] { return readFile(calls).startsWith("open "); },
+        // The log shows what was done before the wait, though the editor reports nothing.
+        DuringStep quit([&] {
+                            return readFile(calls).startsWith("open ")
+                                && logLines(*frm).contains(QStringLiteral("Merging with German template"));
+                        },
                         [&] {
                             enabled = enabledDuringStep(*frm);
                             closedAtOnce = frm->close();
