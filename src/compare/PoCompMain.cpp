@@ -1146,7 +1146,6 @@ void TfrmMain::bbFirstClick()
 void PrepareCompareToolHeap()
 {
     PreferLargePageHeap(std::size_t(64) << 20);
-    KeepThreadsOnMainHeap();
 }
 
 std::unique_ptr<TfrmMain> StartCompareTool(const QStringList &arguments)

@@ -171,10 +171,11 @@ private:
     bool m_preloaded = false;          // and that load succeeded
 };
 
-// Lexpair's heap, set before the application object starts any thread: the window reads
-// its two files on a second thread while it builds its controls, and that thread fills
-// the main heap prepared for a large catalogue (see HeapTuning.h); the heap it keeps
-// after a load is used again by the next one.
+// Lexpair's heap, set before the application object starts any thread: prepared for a
+// large catalogue as lexkit's (see HeapTuning.h), for the loads the window does itself.
+// The first load runs on a second thread while the window builds its controls; that
+// thread keeps a heap of its own, since two threads sharing one heap wait for each
+// other's every allocation.
 void PrepareCompareToolHeap();
 
 // Lexpair's start: the settings folder and configuration file, the resource-string

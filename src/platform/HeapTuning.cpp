@@ -83,13 +83,6 @@ void PreferLargePageHeap(std::size_t bytes)
 #endif
 }
 
-void KeepThreadsOnMainHeap()
-{
-#ifdef LEXMINT_TUNE_HEAP
-    mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
 HeapPrefault::HeapPrefault(std::size_t bytes)
 {
 #if defined(LEXMINT_TUNE_HEAP) && defined(MADV_POPULATE_WRITE)

@@ -17,13 +17,6 @@ namespace lexmint {
 // before any other thread is started.
 void PreferLargePageHeap(std::size_t bytes);
 
-// Lets every thread allocate from the program's main heap instead of a heap of its own.
-// A thread's own heap starts empty and grows page by page; the main heap is the one
-// PreferLargePageHeap prepared, so a thread that builds a large catalogue (a window
-// reading its files while it builds its controls) is quicker there. Call before any
-// other thread is started.
-void KeepThreadsOnMainHeap();
-
 // Backs the next `bytes` of the heap reserved by PreferLargePageHeap with memory on a
 // second thread while the caller goes on. The system clears every new page before it
 // hands it out; for a 2 MiB page that takes a fraction of a millisecond, and many times
