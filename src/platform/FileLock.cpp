@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "platform/Interrupted.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -26,10 +28,7 @@ int FileLock::lock(const QString &path, std::chrono::milliseconds wait)
     for (;;) {
         // Whole-file locks of the open file, not the process's record locks, which any
         // close of the same file in this process (reading it, say) would release.
-        int fd;
-        do
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
+        const int fd = retryInterrupted([&] { return ::open(name.constData(), O_RDONLY | O_CLOEXEC); });
         if (fd < 0)
             return errno;
         int locked;

@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Interrupted.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
@@ -53,17 +55,6 @@ struct timespec toTimespec(qint64 ns)
         --t.tv_sec;
     }
     return t;
-}
-
-// Retries a call that a signal interrupted.
-template <typename F>
-auto retrying(F call)
-{
-    decltype(call()) r;
-    do
-        r = call();
-    while (r == -1 && errno == EINTR);
-    return r;
 }
 
 } // namespace
@@ -120,7 +111,7 @@ ReadableFile::~ReadableFile()
 int ReadableFile::open(const QString &path)
 {
     close();
-    m_fd = retrying([&] { return ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC); });
+    m_fd = retryInterrupted([&] { return ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC); });
     if (m_fd < 0)
         return errno;
     struct stat st {};
@@ -137,7 +128,7 @@ int ReadableFile::read(char *buffer, qint64 size, qint64 *got)
     if (m_fd < 0)
         return EBADF;
     while (*got < size) {
-        const ssize_t n = retrying([&] { return ::read(m_fd, buffer + *got, size_t(size - *got)); });
+        const ssize_t n = retryInterrupted([&] { return ::read(m_fd, buffer + *got, size_t(size - *got)); });
         if (n < 0)
             return errno;
         if (n == 0)

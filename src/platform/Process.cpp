@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/Interrupted.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,10 +142,7 @@ bool DetachedProcess::waitForFinished(int msecs)
         return true;
     if (m_pidFd >= 0) {
         struct pollfd pfd {m_pidFd, POLLIN, 0};
-        int r;
-        do
-            r = ::poll(&pfd, 1, msecs);
-        while (r < 0 && errno == EINTR);
+        const int r = retryInterrupted([&] { return ::poll(&pfd, 1, msecs); });
         return r != 0;
     }
     if (!m_polling || !isProcessAlive(m_pid))

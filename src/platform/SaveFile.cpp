@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Interrupted.h"
 #include "uitranslate/UiText.h"
 
 #include <QDir>
@@ -31,16 +32,6 @@ constexpr QChar ReplacementCharacter(0xFFFD);
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-template <typename F>
-auto retrying(F call)
-{
-    decltype(call()) r;
-    do
-        r = call();
-    while (r == -1 && errno == EINTR);
-    return r;
 }
 
 QByteArray folderOf(const QByteArray &path)
@@ -166,7 +157,7 @@ bool SaveFile::open(OpenMode mode)
         if (S_ISDIR(st.st_mode))
             return fail(SaveStep::Create, EISDIR);
         if (!S_ISREG(st.st_mode)) {
-            m_fd = retrying([&] { return ::open(target.constData(), O_WRONLY | O_CLOEXEC); });
+            m_fd = retryInterrupted([&] { return ::open(target.constData(), O_WRONLY | O_CLOEXEC); });
             if (m_fd < 0)
                 return fail(SaveStep::Create, errno);
             m_direct = true;
@@ -189,7 +180,7 @@ bool SaveFile::open(OpenMode mode)
         const mode_t startMode = m_replacing || m_newFilePermissions || m_permissions ? 0600 : 0666;
         for (int attempt = 0; m_fd < 0; ++attempt) {
             QByteArray path = companionName(target);
-            m_fd = retrying([&] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, startMode); });
+            m_fd = retryInterrupted([&] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, startMode); });
             if (m_fd >= 0)
                 m_newPath = QFile::decodeName(path);
             else if (errno != EEXIST || attempt > 100)
@@ -227,7 +218,7 @@ bool SaveFile::writeOut(const char *data, qint64 len)
         return false;
     qint64 done = 0;
     while (done < len) {
-        const ssize_t n = retrying([&] { return ::write(m_fd, data + done, size_t(len - done)); });
+        const ssize_t n = retryInterrupted([&] { return ::write(m_fd, data + done, size_t(len - done)); });
         if (n < 0)
             return fail(SaveStep::Write, errno);
         if (n == 0)
