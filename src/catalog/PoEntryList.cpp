@@ -182,15 +182,17 @@ void TPoEntryList::AddEntry(TPoEntry &entry)
 
 namespace {
 
-Exception duplicateError(const TPoEntry &entry)
+EDuplicateMsgId duplicateError(const TPoEntry &entry)
 {
     if (entry.HasMsgCtxt())
-        return Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
-                               "Please remove the duplicate of \"%s\" in the context \"%s\"."),
-                             {entry.MsgId, entry.MsgCtxt}));
-    return Exception(fmt(_("This list of translations cannot handle MsgId duplicates. "
-                           "Please remove the duplicate of \"%s\"."),
-                         {entry.MsgId}));
+        return EDuplicateMsgId(fmt(_("This list of translations cannot handle MsgId duplicates. "
+                                     "Please remove the duplicate of \"%s\" in the context \"%s\"."),
+                                   {entry.MsgId, entry.MsgCtxt}),
+                               entry.IdLine);
+    return EDuplicateMsgId(fmt(_("This list of translations cannot handle MsgId duplicates. "
+                                 "Please remove the duplicate of \"%s\"."),
+                               {entry.MsgId}),
+                           entry.IdLine);
 }
 
 } // namespace
@@ -238,7 +240,7 @@ void TPoEntryList::indexAdded(size_t first, std::span<const Facts> facts)
         TPoEntry &entry = m_pool.at(first + i);
         const std::optional<MsgIdIndex::Vacancy> place = m_byMsgId.vacancy(entry.MsgCtxt, entry.MsgId, facts[i].hash);
         if (!place) {
-            const Exception error = duplicateError(entry);
+            const EDuplicateMsgId error = duplicateError(entry);
             m_pool.truncate(first + i);
             if (i > 0)
                 invalidateOrder();

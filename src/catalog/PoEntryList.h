@@ -18,6 +18,7 @@
 #include "catalog/MsgIdIndex.h"
 #include "catalog/PoEntry.h"
 #include "platform/Collation.h"
+#include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -34,6 +35,17 @@ namespace lexmint {
 // The Soundex code of text generalised to `length` characters: the first character
 // (ASCII letters upper-cased), then digit codes, padded with "0".
 QString SimilarityKey(QStringView text, int length);
+
+// A msgid (in its context) that the catalogue holds already. lineNumber(): the line of
+// the second msgid keyword when the entry was read from a file, else 0.
+class EDuplicateMsgId : public Exception {
+public:
+    EDuplicateMsgId(QString message, int lineNumber) : Exception(std::move(message)), m_lineNumber(lineNumber) {}
+    int lineNumber() const { return m_lineNumber; }
+
+private:
+    int m_lineNumber;
+};
 
 class TPoEntryList {
 public:

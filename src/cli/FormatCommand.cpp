@@ -111,6 +111,9 @@ int runFormat(const QStringList &args)
             }
         }
         leaveToProcessEnd(std::move(list));
+    } catch (const EDuplicateMsgId &e) {
+        printErr(fmt(u"%s:%d: %s", {shownInput, e.lineNumber(), e.message()}));
+        return 1;
     } catch (const Exception &e) {
         printErr(fmt(u"%s: %s", {shownInput, e.message()}));
         return 1;

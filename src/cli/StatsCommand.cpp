@@ -51,6 +51,10 @@ bool printStatistics(const QString &path, bool &incomplete)
             printErr(shown + QStringLiteral(": ") + fmt(_("Error in line %u of po file!"), {line}));
             return false;
         }
+    } catch (const EDuplicateMsgId &e) {
+        printErr(shown + QStringLiteral(": ") + fmt(_("Error in line %u of po file!"), {e.lineNumber()})
+                 + QLatin1Char(' ') + e.message());
+        return false;
     } catch (const Exception &e) {
         printErr(shown + QStringLiteral(": ") + _("Error reading po file!") + QLatin1Char(' ') + e.message());
         return false;

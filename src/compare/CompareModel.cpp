@@ -150,6 +150,11 @@ bool TCompareModel::load(bool full)
         reportFailure({CompareLoadFailure::Kind::Other, readingEdited ? EditFile : CompFile, readingEdited, e.line(),
                        e.message()});
         return false;
+    } catch (const EDuplicateMsgId &e) {
+        m_items.clear();
+        reportFailure({CompareLoadFailure::Kind::Other, readingEdited ? EditFile : CompFile, readingEdited,
+                       e.lineNumber(), e.message()});
+        return false;
     } catch (const Exception &e) {
         m_items.clear();
         reportFailure({CompareLoadFailure::Kind::Other, readingEdited ? EditFile : CompFile, readingEdited, 0,

@@ -383,8 +383,12 @@ void TXGetText::LoadIgnoreCatalogue()
         }
     } catch (const EInOutError &) {
         throw;
+    } catch (const EDuplicateMsgId &e) {
+        // The entries read so far still serve; saving would lose the rest.
+        m_ignoreLoadFailed = true;
+        m_lineNumber = e.lineNumber();
+        ReportWarning(wtSyntaxError, e.message());
     } catch (const Exception &e) {
-        // A duplicate msgid: the entries read so far still serve; saving would lose the rest.
         m_ignoreLoadFailed = true;
         ReportWarning(wtSyntaxError, e.message());
     }

@@ -307,7 +307,16 @@ bool MergeTranslation(const MergeRequest &request, const MergeLoadErrorChannel &
     auto catalogue = std::make_unique<TPoEntryList>();
     TPoEntryList &old = *catalogue;
     old.SetSimMeasure(request.options.SimMeasure);
-    if (const int line = old.LoadFromFile(request.translationFile); line > 0) {
+    int line = 0;
+    try {
+        line = old.LoadFromFile(request.translationFile);
+    } catch (const EDuplicateMsgId &e) {
+        // Every front end shows this message as it stands: it names the file and line.
+        throw EDuplicateMsgId(MergeLoadError{e.lineNumber(), request.translationFile, {}}.message() + QLatin1Char('\n')
+                                  + e.message(),
+                              e.lineNumber());
+    }
+    if (line > 0) {
         if (reportLoadError)
             reportLoadError({line, request.translationFile, old.LoadError()});
         return false;

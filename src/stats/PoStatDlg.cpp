@@ -173,6 +173,10 @@ bool TPoStatDialog::loadFile(const QString &path)
             ErrorDialog(errorPos, DialogMessage::fromPattern(_("Error in line %u of po file!"), {line}));
             return false;
         }
+    } catch (const EDuplicateMsgId &e) {
+        ErrorDialog(errorPos, DialogMessage(fmt(_("Error in line %u of po file!"), {e.lineNumber()}) + QLatin1Char('\n')
+                                            + e.message()));
+        return false;
     } catch (const Exception &e) {
         ErrorDialog(errorPos, DialogMessage(_("Error reading po file!") + QLatin1Char('\n') + e.message()));
         return false;

@@ -173,9 +173,10 @@ private slots:
         try {
             list.LoadFromFile(fixture("duplicate.po"));
             QFAIL("no duplicate error");
-        } catch (const Exception &e) {
+        } catch (const EDuplicateMsgId &e) {
             QCOMPARE(e.message(), QStringLiteral("This list of translations cannot handle MsgId duplicates. "
                                                  "Please remove the duplicate of \"a\"."));
+            QCOMPARE(e.lineNumber(), 12);
         }
         QVERIFY(!list.Loaded());
         // Singular and plural of one msgid are different entries; what came before stays.
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(written.data().contains("msgid \"b\""));
 
         TPoEntry again = makeEntry(QStringLiteral("b"));
-        QVERIFY_THROWS_EXCEPTION(Exception, list.AddEntry(again));
+        QVERIFY_THROWS_EXCEPTION(EDuplicateMsgId, list.AddEntry(again));
         QCOMPARE(list.TotalEntries(), 3);
     }
 
@@ -580,9 +581,10 @@ private slots:
             list.LoadFromFile(writeFile(dir, "dup.po", "msgctxt \"m\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"\"\n\n"
                                                        "msgctxt \"m\"\nmsgid \"a\"\nmsgstr \"\"\n"));
             QFAIL("no duplicate error");
-        } catch (const Exception &e) {
+        } catch (const EDuplicateMsgId &e) {
             QCOMPARE(e.message(), QStringLiteral("This list of translations cannot handle MsgId duplicates. "
                                                  "Please remove the duplicate of \"a\" in the context \"m\"."));
+            QCOMPARE(e.lineNumber(), 9);
         }
         QCOMPARE(list.TotalEntries(), 2);
     }

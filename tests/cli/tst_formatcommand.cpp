@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("invalid UTF-8") << QByteArray("msgid \"a\"\nmsgstr \"\xE4\"\n") << 1
                                        << QStringLiteral("in.po:2: Exception EConvertError in line 2: Invalid UTF-8 byte sequence: msgstr \"\uFFFD\"");
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"x\"\n") << 1
-                                         << "in.po: This list of translations cannot handle MsgId duplicates. "
+                                         << "in.po:4: This list of translations cannot handle MsgId duplicates. "
                                             "Please remove the duplicate of \"a\".";
     }
     void failures()

@@ -115,7 +115,8 @@ private slots:
                                                << "Exception Exception in line 2:\r\nIllegal line: bad\n";
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"\"\n") << Template
                                          << QStringList{} << 1
-                                         << "This list of translations cannot handle MsgId duplicates. Please "
+                                         << "Error in line 4 of file \"%1/de.po\"\n"
+                                            "This list of translations cannot handle MsgId duplicates. Please "
                                             "remove the duplicate of \"a\".\n";
         QTest::newRow("missing template") << OldTranslation << QByteArray() << QStringList{} << 1
                                           << "The specified template file does not exist.\n";

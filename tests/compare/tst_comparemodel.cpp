@@ -625,6 +625,10 @@ private slots:
         QTest::newRow("syntax error in the comparison file")
             << entry("a", "A") << entry("a", "B") + "nonsense\n" << int(CompareLoadFailure::Kind::Syntax)
             << "Error in line 4 of comparison file! Illegal line: nonsense";
+        QTest::newRow("duplicate msgid in the edited file")
+            << entry("a", "A") + entry("a", "B") << entry("a", "C") << int(CompareLoadFailure::Kind::Other)
+            << "Error reading po files! %1/de.po:4: This list of translations cannot handle MsgId duplicates. "
+               "Please remove the duplicate of \"a\".";
         QTest::newRow("duplicate msgid in the comparison file")
             << entry("a", "A") << entry("b", "B") + entry("b", "C") << int(CompareLoadFailure::Kind::Other)
             << "Error reading po files! %1/new.po:4: This list of translations cannot handle MsgId duplicates. "

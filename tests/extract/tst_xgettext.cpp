@@ -72,7 +72,7 @@ void TestXGetText::readStringExpression()
     QFETCH(QString, rest);
     QFETCH(QStringList, unknown);
     TConstTable constants;
-    constants.insert(QStringLiteral("SKNOWN"), TConst{QStringLiteral("SKnown"), QStringLiteral("known value")});
+    constants.insert(QStringLiteral("SKNOWN"), TConst{QStringLiteral("SKnown"), QStringLiteral("known value"), {}});
     constants.insert(QStringLiteral("SPARTIAL"),
                      TConst{QStringLiteral("SPartial"), QStringLiteral("lib"), QStringLiteral("LibSuffix")});
     TCodeLine l;

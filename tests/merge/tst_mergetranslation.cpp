@@ -226,7 +226,8 @@ private slots:
             << "Exception Exception in line 7:\r\nIllegal line: msgtxt \"x\"";
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"1\"\n\nmsgid \"a\"\nmsgstr \"2\"\n")
                                          << QByteArray("msgid \"a\"\nmsgstr \"\"\n")
-                                         << "This list of translations cannot handle MsgId duplicates. "
+                                         << "Error in line 4 of file \"%1/de.po\"\n"
+                                            "This list of translations cannot handle MsgId duplicates. "
                                             "Please remove the duplicate of \"a\".";
         QTest::newRow("template not UTF-8") << good << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"\xE4\"\nmsgstr \"\"\n")
                                             << QStringLiteral("Exception EConvertError in line 4:\r\n"
@@ -249,7 +250,7 @@ private slots:
             MergeTranslation(r, {});
             QFAIL("no error");
         } catch (const Exception &e) {
-            QCOMPARE(e.message(), message);
+            QCOMPARE(e.message(), message.replace(QLatin1String("%1"), dir.path()));
         }
         QCOMPARE(readFile(r.resultFile), QByteArray("earlier result"));
         QCOMPARE(readFile(r.translationFile), old);

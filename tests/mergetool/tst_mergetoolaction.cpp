@@ -106,7 +106,8 @@ private slots:
                                                << "" << -1 << "Exception Exception in line 4:\r\nIllegal line: foo";
         QTest::newRow("duplicate msgid") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"\"\n") << Template
                                          << "" << -1
-                                         << "This list of translations cannot handle MsgId duplicates. "
+                                         << "Error in line 4 of file \"%1/de.po\"\n"
+                                            "This list of translations cannot handle MsgId duplicates. "
                                             "Please remove the duplicate of \"a\".";
         QTest::newRow("syntax error") << QByteArray("msgid \"a\"\nmsgstr \"\"\n\nmsgtxt \"x\"\n") << Template << "" << -1
                                       << "";

@@ -132,7 +132,9 @@ private slots:
         QByteArray broken = Header + entries(10, 0);
         broken += "msgid \"x\"\nmsgstr \"y\"\n\"y\"\n\"z\n";   // line 40: a string without its closing quote
         QTest::newRow("syntax error") << broken << "Error in line 40 of po file!";
-        QTest::newRow("duplicate msgid") << Header + entries(1, 0) + entries(1, 0) << "Error reading po file!";
+        QTest::newRow("duplicate msgid") << Header + entries(1, 0) + entries(1, 0)
+                                         << "Error in line 10 of po file!\nThis list of translations cannot handle "
+                                            "MsgId duplicates. Please remove the duplicate of \"m0\".";
     }
     void failedLoadShowsNothingOfTheFileBefore()
     {
