@@ -180,7 +180,8 @@ bool SaveFile::open(OpenMode mode)
         const mode_t startMode = m_replacing || m_newFilePermissions || m_permissions ? 0600 : 0666;
         for (int attempt = 0; m_fd < 0; ++attempt) {
             QByteArray path = companionName(target);
-            m_fd = retryInterrupted([&] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, startMode); });
+            m_fd = retryInterrupted(
+                [&] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, startMode); });
             if (m_fd >= 0)
                 m_newPath = QFile::decodeName(path);
             else if (errno != EEXIST || attempt > 100)
