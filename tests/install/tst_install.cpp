@@ -29,6 +29,12 @@ QHash<QString, QString> reportedFiles(const QString &output)
     return values;
 }
 
+// The installed name of a program's desktop entry, in reverse-domain form.
+QString desktopEntryName(const QString &program)
+{
+    return QStringLiteral("io.github.lexmint.") + program.front().toUpper() + program.mid(1) + QStringLiteral(".desktop");
+}
+
 } // namespace
 
 class TestInstall : public QObject {
@@ -91,6 +97,10 @@ private slots:
         QCOMPARE(files.value(QStringLiteral("manual")), m_data + QStringLiteral("/manual.pdf"));
         QVERIFY(QFile::exists(files.value(QStringLiteral("manual"))));
         QCOMPARE(files.value(QStringLiteral("language")), language == u"de" ? language : QString());
+        // Window managers group the windows with the entry of this name.
+        const QString entry = files.value(QStringLiteral("desktop entry")) + QStringLiteral(".desktop");
+        QCOMPARE(entry, desktopEntryName(program));
+        QVERIFY2(QFile::exists(installed(QStringLiteral("share/applications/") + entry)), qPrintable(entry));
     }
 
     void lexkitSpeaksGerman()
@@ -128,12 +138,13 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(bool, opensTranslations);
-        const QString entry = installed(QStringLiteral("share/applications/") + program + QStringLiteral(".desktop"));
+        const QString entry = installed(QStringLiteral("share/applications/") + desktopEntryName(program));
         QFile f(entry);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(entry));
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY(text.contains(QStringLiteral("\nExec=") + program));
         QVERIFY(text.contains(QStringLiteral("\nIcon=") + program + QLatin1Char('\n')));
+        QVERIFY(text.contains(QStringLiteral("\nStartupWMClass=") + program + QLatin1Char('\n')));
         QCOMPARE(text.contains(QLatin1String("\nMimeType=text/x-gettext-translation;")), opensTranslations);
         QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/scalable/apps/") + program + QStringLiteral(".svg"))));
 
