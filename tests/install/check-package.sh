@@ -86,10 +86,15 @@ release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n
 [ "$release" = "$version" ] ||
     fail "the AppStream entry's last release is '$release', the package is $version"
 
-# AppStream: the entry alone, and the installed tree (its launchables name the desktop
-# entries that are really there).
-appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli validate rejects the AppStream entry"
-appstreamcli validate-tree --no-net --explain "$work/root" || fail "appstreamcli validate-tree rejects the installed tree"
+# AppStream, failing on any issue above the pedantic hints: the entry alone, and the
+# installed tree (the entry in its place, under its id's name). The entry launches the
+# desktop entries that are installed, and each of them.
+appstreamcli validate --strict --no-net --explain "$metainfo" || fail "appstreamcli validate rejects the AppStream entry"
+appstreamcli validate-tree --strict --no-net --explain "$work/root" || fail "appstreamcli validate-tree rejects the installed tree"
+launchables=$(sed -n 's|.*<launchable type="desktop-id">\([^<]*\)</launchable>.*|\1|p' "$metainfo" | sort)
+entries=$(cd "$work/root/usr/share/applications" && ls -- *.desktop | sort)
+[ -n "$launchables" ] && [ "$launchables" = "$entries" ] ||
+    fail "the AppStream entry launches '$launchables', the installed desktop entries are '$entries'"
 
 for entry in "$work"/root/usr/share/applications/*.desktop; do
     messages=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $(basename "$entry")"
