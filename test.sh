@@ -4,6 +4,8 @@
 set -eu
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
+# The package test builds the Debian package and checks it with Debian's own tools.
+scripts/ensure-deps.sh dpkg-dev lintian appstream
 # The real-world form test compiles a small Free Pascal helper against the forms of the
 # Lazarus sources. Without these packages it skips, so a machine that cannot install
 # them still runs every other test.

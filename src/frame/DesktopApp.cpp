@@ -72,6 +72,13 @@ private:
 
 } // namespace
 
+QString desktopEntryId(const QString &programId)
+{
+    if (programId.isEmpty())
+        return {};
+    return QStringLiteral("io.github.lexmint.") + programId.front().toUpper() + programId.mid(1);
+}
+
 QIcon programIcon(const QString &programId)
 {
     const QString file = QStringLiteral(":/lexmint/icons/%1.svg").arg(programId);
@@ -120,7 +127,7 @@ QString applicationStyleName()
 void SetUpDesktopApplication(const QString &programId)
 {
     QApplication::setApplicationName(programId);
-    QGuiApplication::setDesktopFileName(programId);
+    QGuiApplication::setDesktopFileName(desktopEntryId(programId));
     QApplication::setWindowIcon(programIcon(programId));
     UseSuiteStyle();
     KeepWindowsInWorkArea();

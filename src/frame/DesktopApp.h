@@ -5,7 +5,8 @@
 //     QApplication app(argc, argv);
 //     SetUpDesktopApplication(QStringLiteral("lexfuse"));
 //
-// The program id names the executable, its desktop entry (lexfuse.desktop) and its icon
+// The program id names the executable, its desktop entry (io.github.lexmint.Lexfuse.desktop,
+// named in the reverse-domain form that software centres look up) and its icon
 // (lexfuse.svg in the icon theme, built into the program as well), so that the window
 // manager and the task bar show the suite's icon and group the windows with the entry.
 // Every window and dialog the program shows is kept inside the work area of its monitor,
@@ -17,6 +18,10 @@
 namespace lexmint {
 
 void SetUpDesktopApplication(const QString &programId);
+
+// The name of the program's desktop entry without ".desktop": "io.github.lexmint.Lexfuse"
+// for "lexfuse".
+QString desktopEntryId(const QString &programId);
 
 // The program's icon, drawn from the SVG built into the suite at the sizes desktops
 // ask for; a null icon for an id that has none.

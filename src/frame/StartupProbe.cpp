@@ -4,6 +4,7 @@
 #include "uitranslate/UiTranslator.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -33,6 +34,7 @@ void ReportStartupWhenReady(QWidget *window, std::function<bool()> ready)
             line("help", HelpWindows::defaultHelpFolder());
             line("manual", ManualFile());
             line("language", currentLanguage());
+            line("desktop entry", QGuiApplication::desktopFileName());
         }
         std::fflush(stdout);
         QCoreApplication::exit(0);

@@ -6,9 +6,10 @@
 //
 // With the value "files" it also tells, after "ready", where it found what it ships
 // with, one "name: value" line each: "help" (the folder of the help pages in its
-// language), "manual" (the manual's path) and "language" (the language of the
-// catalogues in use, empty for English). The installation test starts the installed
-// programs this way.
+// language), "manual" (the manual's path), "language" (the language of the
+// catalogues in use, empty for English) and "desktop entry" (the name of the desktop
+// entry the window manager is told to group the windows with). The installation test
+// starts the installed programs this way.
 
 #include <functional>
 

@@ -14,6 +14,8 @@ namespace lexmint {
 namespace {
 
 constexpr int QueryWaitMs = 5000;
+// The names of the suite's own desktop entries begin so (io.github.lexmint.Lexfuse.desktop).
+constexpr char SuiteDesktopEntryPrefix[] = "io.github.lexmint.";
 constexpr int WaitSliceMs = 100;
 
 // Runs a query tool and returns the first line it wrote, or empty.
@@ -260,7 +262,14 @@ QStringList commandForFile(const QStringList &command, const QString &file)
 QStringList openCommandForDocument(const QString &file)
 {
     for (const QString &type : candidateTypes(file)) {
-        QStringList command = desktopEntryCommand(defaultApplicationEntry(type));
+        // The suite's own windows register for PO files too, and on a desktop without a
+        // PO editor one of them is the default. The suite opens a document to hand it to
+        // the user's editor, though: the merge tool opening its own result again would
+        // be no editor, so the broader type's application (a text editor) serves.
+        const QString entry = defaultApplicationEntry(type);
+        if (QFileInfo(entry).fileName().startsWith(QLatin1String(SuiteDesktopEntryPrefix)))
+            continue;
+        QStringList command = desktopEntryCommand(entry);
         if (command.isEmpty())
             continue;
         // The program of a desktop entry is a path or a name looked up on PATH.

@@ -3,9 +3,10 @@
 // program, optionally waiting until it has ended.
 //
 // The default application comes from xdg-mime (the file's type, then the application
-// registered for it, trying the type's broader types as well) and its desktop entry,
-// whose command is started with an argument list, never through a shell. Started
-// programs run on their own: they keep running when this program ends.
+// registered for it, trying the type's broader types as well; never one of the suite's
+// own programs) and its desktop entry, whose command is started with an argument list,
+// never through a shell. Started programs run on their own: they keep running when this
+// program ends.
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,9 @@ QStringList desktopEntryCommand(const QString &desktopFile);
 // "%%" a percent sign, other codes are dropped; without a file code the file is added
 // at the end.
 QStringList commandForFile(const QStringList &command, const QString &file);
-// The command that opens the document with its default application, or empty.
+// The command that opens the document with its default application, or empty. The
+// suite's own programs are passed over: where one of them is the default for the type,
+// the default of a broader type opens the document.
 QStringList openCommandForDocument(const QString &file);
 
 } // namespace lexmint

@@ -1,8 +1,8 @@
 // The suite installed with "cmake --install" into a prefix of its own: the programs
 // start from <prefix>/bin and find what they ship with below <prefix>/share/lexmint
 // (help pages in their language, the manual, the German catalogues); the desktop
-// entries, icons and the bash completion are where desktops look, and the entries pass
-// desktop-file-validate.
+// entries, icons, the AppStream entry, the manual pages and the bash completion are
+// where desktops and man look, and the entries pass desktop-file-validate.
 
 #include "ProgramRun.h"
 #include "TestFiles.h"
@@ -27,6 +27,22 @@ QHash<QString, QString> reportedFiles(const QString &output)
             values.insert(line.left(colon), line.mid(colon + 2));
     }
     return values;
+}
+
+// The installed name of a program's desktop entry, named after the AppStream id.
+QString desktopEntryName(const QString &program)
+{
+    return QStringLiteral("io.github.lexmint.") + program.front().toUpper() + program.mid(1) + QStringLiteral(".desktop");
+}
+
+// A manual page's source as a reader sees its words: without font changes and with the
+// escaped hyphens plain.
+QString manPageWords(const QByteArray &troff)
+{
+    QString text = QString::fromUtf8(troff);
+    text.remove(QRegularExpression(QStringLiteral(R"(\\f[BIRP])")));
+    text.replace(QLatin1String("\\-"), QLatin1String("-"));
+    return text;
 }
 
 } // namespace
@@ -91,6 +107,10 @@ private slots:
         QCOMPARE(files.value(QStringLiteral("manual")), m_data + QStringLiteral("/manual.pdf"));
         QVERIFY(QFile::exists(files.value(QStringLiteral("manual"))));
         QCOMPARE(files.value(QStringLiteral("language")), language == u"de" ? language : QString());
+        // Window managers group the windows with the entry of this name.
+        const QString entry = files.value(QStringLiteral("desktop entry")) + QStringLiteral(".desktop");
+        QCOMPARE(entry, desktopEntryName(program));
+        QVERIFY2(QFile::exists(installed(QStringLiteral("share/applications/") + entry)), qPrintable(entry));
     }
 
     void lexkitSpeaksGerman()
@@ -128,12 +148,13 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(bool, opensTranslations);
-        const QString entry = installed(QStringLiteral("share/applications/") + program + QStringLiteral(".desktop"));
+        const QString entry = installed(QStringLiteral("share/applications/") + desktopEntryName(program));
         QFile f(entry);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(entry));
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY(text.contains(QStringLiteral("\nExec=") + program));
         QVERIFY(text.contains(QStringLiteral("\nIcon=") + program + QLatin1Char('\n')));
+        QVERIFY(text.contains(QStringLiteral("\nStartupWMClass=") + program + QLatin1Char('\n')));
         QCOMPARE(text.contains(QLatin1String("\nMimeType=text/x-gettext-translation;")), opensTranslations);
         QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/scalable/apps/") + program + QStringLiteral(".svg"))));
 
@@ -141,6 +162,67 @@ private slots:
         QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing: scripts/ensure-deps.sh installs it");
         const ProgramRun check = runProgram(validator, {entry});
         QVERIFY2(check.exitCode == 0 && check.out.isEmpty(), qPrintable(check.out + check.err));
+    }
+
+    void appStreamEntry()
+    {
+        // Software centres list the suite under the component id its entries are named after.
+        QFile f(installed(QStringLiteral("share/metainfo/io.github.lexmint.Lexdesk.metainfo.xml")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(QLatin1String("<id>io.github.lexmint.Lexdesk</id>")));
+        for (const char *program : {"lexdesk", "lexfuse", "lexpair"}) {
+            const QString entry = desktopEntryName(QLatin1String(program));
+            QVERIFY2(text.contains(QStringLiteral("<launchable type=\"desktop-id\">") + entry + QStringLiteral("</launchable>")),
+                     qPrintable(entry));
+        }
+        const QStringList programs = QDir(installed(QStringLiteral("bin"))).entryList(QDir::Files);
+        QVERIFY(!programs.isEmpty());
+        for (const QString &program : programs)
+            QVERIFY2(text.contains(QStringLiteral("<binary>") + program + QStringLiteral("</binary>")), qPrintable(program));
+    }
+
+    void manualPages()
+    {
+        // Every installed program has its page, compressed as man reads it.
+        const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+        QVERIFY(!gzip.isEmpty());
+        const QStringList programs = QDir(installed(QStringLiteral("bin"))).entryList(QDir::Files);
+        QVERIFY(programs.contains(QStringLiteral("lexkit")));
+        QHash<QString, QString> pages;
+        for (const QString &program : programs) {
+            const QString page = installed(QStringLiteral("share/man/man1/") + program + QStringLiteral(".1.gz"));
+            const ProgramRun unpacked = runProgram(gzip, {QStringLiteral("-dc"), page});
+            QVERIFY2(unpacked.exitCode == 0, qPrintable(page + unpacked.err));
+            QVERIFY2(unpacked.out.startsWith(QStringLiteral(".TH ") + program.toUpper() + QStringLiteral(" 1 ")), qPrintable(page));
+            pages.insert(program, manPageWords(unpacked.outBytes));
+        }
+
+        // lexkit's page describes every command and every option its help lists.
+        const QString lexkit = installed(QStringLiteral("bin/lexkit"));
+        const ProgramRun help = runProgram(lexkit, {QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        const QRegularExpression commandLine(QStringLiteral(R"(^  ([a-z]+) {2,}\S)"), QRegularExpression::MultilineOption);
+        const QRegularExpression option(QStringLiteral(R"((?<![\w-])(--[a-z][a-z-]*[a-z]|-[a-z])(?![\w-]))"));
+        QStringList commands;
+        for (const QRegularExpressionMatch &m : commandLine.globalMatch(help.out))
+            commands << m.captured(1);
+        QVERIFY2(commands.size() > 1, qPrintable(help.out));
+        const QString &page = pages[QStringLiteral("lexkit")];
+        for (const QString &command : std::as_const(commands)) {
+            const QRegularExpression entry(QStringLiteral("\\n\\.TP\\n\\.B[IR]? \"?") + command + QStringLiteral("[ \"]"));
+            QVERIFY2(page.contains(entry), qPrintable(QStringLiteral("lexkit.1 lacks the command ") + command));
+            const ProgramRun commandHelp = runProgram(lexkit, {command, QStringLiteral("--help")});
+            QCOMPARE(commandHelp.exitCode, 0);
+            for (const QRegularExpressionMatch &m : option.globalMatch(commandHelp.out)) {
+                const QString name = m.captured(1);
+                if (name == u"--help")
+                    continue;
+                const QRegularExpression described(QStringLiteral(R"((?<![\w-]))") + QRegularExpression::escape(name)
+                                                   + QStringLiteral(R"((?![\w-]))"));
+                QVERIFY2(page.contains(described), qPrintable(QStringLiteral("lexkit.1 lacks %1 of %2").arg(name, command)));
+            }
+        }
     }
 
     void bashCompletion()

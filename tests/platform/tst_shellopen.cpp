@@ -89,6 +89,26 @@ private slots:
         QCOMPARE(readLines(desktop.path(QStringLiteral("args"))), QStringList{txt});
     }
 
+    void suiteOwnProgramIsNoEditor()
+    {
+        // Installed, Lexfuse and Lexpair register for PO files and may be the only ones
+        // that do: opening a merged translation "in the PO editor" must not start them.
+        const FakeDesktop desktop;
+        if (!QMimeDatabase().mimeTypeForName(QStringLiteral("text/x-gettext-translation")).isValid())
+            QSKIP("no MIME database that knows PO files");
+        desktop.installApplication(QStringLiteral("text-editor.desktop"),
+                                   recordingEditor(desktop, QStringLiteral("text-editor.sh")) + QStringLiteral(" %f"),
+                                   {QStringLiteral("text/plain")});
+        desktop.installApplication(QStringLiteral("io.github.lexmint.Lexfuse.desktop"),
+                                   recordingEditor(desktop, QStringLiteral("lexfuse.sh")) + QStringLiteral(" %f"),
+                                   {QStringLiteral("text/x-gettext-translation")});
+        const QString po = writeDocument(desktop, QStringLiteral("de.po"));
+
+        QVERIFY(ShellOpenAndWait(po, QString()));
+        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"text-editor.sh"});
+        QCOMPARE(readLines(desktop.path(QStringLiteral("args"))), QStringList{po});
+    }
+
     void missingFileStartsNothing()
     {
         const FakeDesktop desktop;
