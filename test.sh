@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test with CTest
-# (the core tests also under AddressSanitizer and UndefinedBehaviorSanitizer).
+# Installs what is missing, builds everything and runs every test with CTest.
+# LEXMINT_SANITIZE=1 (as CI sets it) also builds the core tests against a core built with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them; LEXMINT_SANITIZE=0 turns
+# that off again in an existing build folder.
 set -eu
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
@@ -11,6 +13,10 @@ scripts/ensure-deps.sh dpkg-dev lintian appstream
 # them still runs every other test.
 scripts/ensure-deps.sh fp-compiler fp-units-rtl lazarus-src-2.2 ||
     echo "Free Pascal or the Lazarus sources could not be installed; the real-world form test will skip." >&2
-scripts/build.sh
+case "${LEXMINT_SANITIZE-}" in
+    1) scripts/build.sh -DLEXMINT_SANITIZE_TESTS=ON ;;
+    0) scripts/build.sh -DLEXMINT_SANITIZE_TESTS=OFF ;;
+    *) scripts/build.sh ;;
+esac
 cd build
 ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"

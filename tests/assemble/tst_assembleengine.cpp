@@ -3,7 +3,7 @@
 #include "uitranslate/EmbeddedFiles.h"
 #include "uitranslate/PatchCode.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>

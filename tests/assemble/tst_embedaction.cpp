@@ -2,7 +2,7 @@
 #include "uitranslate/PatchCode.h"
 #include "workbench/ActionReporter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -1,6 +1,6 @@
 #include "ProgramRun.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "catalog/PoEntryList.h"
 
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

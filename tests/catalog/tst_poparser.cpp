@@ -2,7 +2,7 @@
 #include "platform/TextFileReader.h"
 
 #include <QBuffer>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

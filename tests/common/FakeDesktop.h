@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 class FakeDesktop {

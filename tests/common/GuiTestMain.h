@@ -18,7 +18,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace lexmint::testing {
 

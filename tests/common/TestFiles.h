@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 // The file's bytes, or "<missing>" when it cannot be read, so that a missing file never
 // compares equal to an expected content, not even an empty one.

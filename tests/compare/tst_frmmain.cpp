@@ -24,7 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "dialogs/CommaText.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

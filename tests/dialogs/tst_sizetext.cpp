@@ -1,6 +1,6 @@
 #include "dialogs/SizeText.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -1,6 +1,7 @@
 #include "extract/ConsoleTool.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using namespace lexmint;
 using namespace std::chrono_literals;

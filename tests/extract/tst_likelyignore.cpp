@@ -5,7 +5,7 @@
 #include "catalog/PoEntry.h"
 #include "extract/LikelyIgnore.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

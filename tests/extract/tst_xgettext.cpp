@@ -7,7 +7,7 @@
 #include "workbench/TemplateAction.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

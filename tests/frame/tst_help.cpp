@@ -6,7 +6,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -1,7 +1,7 @@
 #include "frame/DialogMessage.h"
 #include "frame/WorkArea.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -6,7 +6,7 @@
 #include "TestFiles.h"
 #include "lexmint_version.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

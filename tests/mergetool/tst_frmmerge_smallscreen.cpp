@@ -17,7 +17,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -4,7 +4,7 @@
 #include "platform/BinaryForm.h"
 
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 #include <cstring>
 
 using namespace lexmint;

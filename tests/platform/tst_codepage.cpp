@@ -1,7 +1,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

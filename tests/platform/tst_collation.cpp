@@ -1,6 +1,6 @@
 #include "platform/Collation.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

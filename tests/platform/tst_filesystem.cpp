@@ -1,7 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/VisitedFolders.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

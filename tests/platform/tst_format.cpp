@@ -1,6 +1,6 @@
 #include "platform/Format.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -1,7 +1,7 @@
 #include "platform/HeapTuning.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <cstring>
 #include <memory>
 #include <vector>

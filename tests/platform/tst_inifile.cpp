@@ -6,7 +6,7 @@
 #include "TestFiles.h"
 
 #include <QStringEncoder>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -1,6 +1,6 @@
 #include "platform/NetworkMounts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

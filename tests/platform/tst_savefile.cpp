@@ -6,7 +6,7 @@
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <fcntl.h>
 #include <linux/capability.h>

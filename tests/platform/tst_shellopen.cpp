@@ -3,7 +3,7 @@
 #include "FakeDesktop.h"
 
 #include <QMimeDatabase>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 
 using namespace lexmint;

@@ -1,7 +1,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

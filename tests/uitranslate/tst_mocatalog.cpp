@@ -1,6 +1,7 @@
 #include "uitranslate/MoCatalog.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 using namespace lexmint;
 

@@ -1,7 +1,9 @@
 // A program that never chooses a language speaks the user's: the runtime starts in the
 // system's user-interface language, and a language chosen at start still wins.
 
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
+#include <QProcess>
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include "uitranslate/UiText.h"
 #include "uitranslate/UiTranslator.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QBuffer>
 
 using namespace lexmint;
 

@@ -7,7 +7,7 @@
 #include "platform/FileSystem.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 using namespace workflowtest;

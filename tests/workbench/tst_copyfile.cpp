@@ -4,7 +4,7 @@
 #include "PermissionChecks.h"
 
 #include <QDateTime>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include "FakeDesktop.h"
 #include "WorkflowProject.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 using namespace workflowtest;

@@ -4,7 +4,7 @@
 
 #include "TestFiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

@@ -2,7 +2,7 @@
 
 #include "FakeDesktop.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 

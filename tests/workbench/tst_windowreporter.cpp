@@ -7,7 +7,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
 
 using namespace lexmint;
 
