@@ -16,6 +16,7 @@ struct Command {
 };
 
 // The subcommands' entry points, one per <Name>Command.cpp.
+int runCheck(const QStringList &args);
 int runCompare(const QStringList &args);
 int runCompile(const QStringList &args);
 int runEmbed(const QStringList &args);
