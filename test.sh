@@ -9,6 +9,9 @@ scripts/ensure-deps.sh
 # them still runs every other test.
 scripts/ensure-deps.sh fp-compiler fp-units-rtl lazarus-src-2.2 ||
     echo "Free Pascal or the Lazarus sources could not be installed; the real-world form test will skip." >&2
+# lexkit check's reports are validated against a SARIF and a JUnit schema with these.
+scripts/ensure-deps.sh python3-jsonschema libxml2-utils ||
+    echo "python3-jsonschema or xmllint could not be installed; the report schema tests will skip." >&2
 scripts/build.sh
 cd build
 ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"

@@ -68,7 +68,7 @@ QString FindingLine(const CheckFinding &f)
            + CheckSeverityName(f.severity) + QStringLiteral(": [") + f.id + QStringLiteral("] ") + f.message;
 }
 
-QByteArray JUnitReport(const QList<CheckedFile> &files, CheckSeverity failOn)
+QByteArray JUnitReport(const QList<CheckedFile> &files, CheckSeverity failOn, const QSet<QString> &disabled)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -93,7 +93,7 @@ QByteArray JUnitReport(const QList<CheckedFile> &files, CheckSeverity failOn)
                     ++s.failures;
             }
             for (const QString &id : CheckIds())
-                if (!found.contains(id))
+                if (!found.contains(id) && !disabled.contains(id))
                     ++s.tests;
         }
         tests += s.tests;
@@ -142,7 +142,7 @@ QByteArray JUnitReport(const QList<CheckedFile> &files, CheckSeverity failOn)
                 xml.writeEndElement();
             }
             for (const QString &id : CheckIds()) {
-                if (found.contains(id))
+                if (found.contains(id) || disabled.contains(id))
                     continue;
                 xml.writeStartElement(QStringLiteral("testcase"));
                 xml.writeAttribute(QStringLiteral("classname"), name);

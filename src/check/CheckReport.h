@@ -22,8 +22,9 @@ struct CheckedFile {
 QString FindingLine(const CheckFinding &finding);
 
 // failOn: findings at or above it are failures; the others are listed as passed
-// test cases with the finding as their output.
-QByteArray JUnitReport(const QList<CheckedFile> &files, CheckSeverity failOn);
+// test cases with the finding as their output. Each check that was run and found
+// nothing in a file is a passed test case of its own.
+QByteArray JUnitReport(const QList<CheckedFile> &files, CheckSeverity failOn, const QSet<QString> &disabled = {});
 QByteArray SarifReport(const QList<CheckedFile> &files);
 
 // Known findings: lines in the form FindingLine writes (other lines are ignored), so the

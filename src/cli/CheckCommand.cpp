@@ -266,7 +266,7 @@ int runCheck(const QStringList &args)
         checked.append(c);
     }
     if (output != Output::Text) {
-        const QByteArray report = output == Output::JUnit ? JUnitReport(checked, failOn) : SarifReport(checked);
+        const QByteArray report = output == Output::JUnit ? JUnitReport(checked, failOn, options.disabled) : SarifReport(checked);
         std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
     }
     QString summary = fmt(_("%d errors, %d warnings in %d files"), {errors, warnings, int(files.size())});
