@@ -5,6 +5,7 @@
 #include "extract/ConsoleTool.h"
 #include "platform/Format.h"
 #include "stats/PoStatistics.h"
+#include "stats/ReleaseGate.h"
 #include "uitranslate/UiText.h"
 
 #include <QFile>
@@ -503,16 +504,10 @@ QList<CheckFinding> CheckCatalogue(const TPoEntryList &catalogue, const QString 
 
     if (checker.on(QStringLiteral("completeness"))) {
         const PoStatistics s = PoStatistics::of(catalogue);
-        const int percent = s.Entries > 0 ? int((qint64(s.Translated - s.Fuzzy) * 100) / s.Entries) : 100;
-        const bool gated = options.minTranslatedPercent >= 0 || options.maxFuzzy >= 0;
-        if (options.minTranslatedPercent >= 0 && percent < options.minTranslatedPercent)
-            checker.report(headerLine, CheckSeverity::Error, QStringLiteral("completeness"),
-                           fmt(_("%d%% translated (%d of %d entries), below the minimum of %d%%"),
-                               {percent, s.Translated - s.Fuzzy, s.Entries, options.minTranslatedPercent}));
-        if (options.maxFuzzy >= 0 && s.Fuzzy > options.maxFuzzy)
-            checker.report(headerLine, CheckSeverity::Error, QStringLiteral("completeness"),
-                           fmt(_("%d fuzzy entries, more than the maximum of %d"), {s.Fuzzy, options.maxFuzzy}));
-        if (!gated && s.InComplete)
+        const ReleaseThresholds thresholds{options.minTranslatedPercent, options.maxFuzzy};
+        for (const QString &miss : ThresholdMisses(s, thresholds))
+            checker.report(headerLine, CheckSeverity::Error, QStringLiteral("completeness"), miss);
+        if (!thresholds.isSet() && s.InComplete)
             checker.report(headerLine, CheckSeverity::Warning, QStringLiteral("completeness"),
                            fmt(_("incomplete: %d untranslated, %d fuzzy, %d with untranslated plural forms, of %d entries"),
                                {s.NotTranslated, s.Fuzzy, s.PartlyTranslated, s.Entries}));

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "stats/ReleaseGate.h"
 #include "uitranslate/UiText.h"
 #include "workbench/ProjectSettings.h"
 
@@ -52,7 +53,9 @@ void printCheckHelp()
     printOut(_("  --disable CHECKS      leave these checks out (ids separated by commas)"));
     printOut(_("  --min-translated PERCENT  completeness: an error below this share of translated entries"));
     printOut(_("  --max-fuzzy COUNT     completeness: an error above this number of fuzzy entries"));
-    printOut(_("                        (without either, an incomplete catalogue is a warning)"));
+    printOut(_("                        (without either, the thresholds of the project's lexkit.ini, section"));
+    printOut(_("                        [release], hold for --project; without any, an incomplete"));
+    printOut(_("                        catalogue is a warning)"));
     printOut(QString());
     printOut(_("Exit code 0 when nothing at or above --fail-on was found, 1 when something was, 2 when a"));
     printOut(_("file is missing or cannot be read, or for wrong arguments."));
@@ -123,6 +126,7 @@ int runCheck(const QStringList &args)
     QString projectDir;
     QStringList langArgs;
     QStringList files;
+    QHash<QString, ReleaseThresholds> projectThresholds;   // by file, from the project's lexkit.ini
     bool optionsEnd = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -219,8 +223,10 @@ int runCheck(const QStringList &args)
             return 2;
         for (const int i : project.selected) {
             const QString code = project.languages.code(project.settings.languages.at(i).listPosition());
-            files.append(TranslationPath(parsed.projectDir, project.settings.LanguageDir, code,
-                                         project.settings.domain()));
+            const QString file =
+                TranslationPath(parsed.projectDir, project.settings.LanguageDir, code, project.settings.domain());
+            files.append(file);
+            projectThresholds.insert(file, ReadReleaseThresholds(parsed.projectDir, code));
         }
     } else if (!langArgs.isEmpty()) {
         usageError(_("--lang needs --project"));
@@ -245,7 +251,13 @@ int runCheck(const QStringList &args)
     int errors = 0, warnings = 0, accepted = 0;
     bool failed = false;
     for (const QString &file : files) {
-        CheckedFile c = checkFile(file, options);
+        CheckOptions fileOptions = options;
+        // The command line's thresholds stand; otherwise those of the project's release gate.
+        if (options.minTranslatedPercent < 0 && options.maxFuzzy < 0 && projectThresholds.contains(file)) {
+            fileOptions.minTranslatedPercent = projectThresholds.value(file).minTranslatedPercent;
+            fileOptions.maxFuzzy = projectThresholds.value(file).maxFuzzy;
+        }
+        CheckedFile c = checkFile(file, fileOptions);
         if (!c.error.isEmpty()) {
             anyError = true;
             printErr(c.error);

@@ -1468,7 +1468,7 @@ void TfrmTransMain::btAssembleClick()
         return;
     const RunningStep step(*this, WorkbenchStep::Embedding);
     WindowEmbedChooser chooser(this, TopRightPos(btAssemble, 0, -100));
-    runEmbedAction(programFolder(), chooser, *m_reporter);
+    runEmbedAction(programFolder(), chooser, *m_reporter, ProjectReleaseGate(projectDir(), currentSettings()));
 }
 
 // A relative folder lies in the project. No folder (the chooser cancelled) stays none:

@@ -51,7 +51,7 @@ private slots:
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("commands") << QStringList{""}
-                                  << QStringList{"--help", "compare", "compile", "embed", "extract", "format",
+                                  << QStringList{"--help", "check", "compare", "compile", "embed", "extract", "format",
                                                  "help", "merge", "stats", "update"};
         QTest::newRow("a command") << QStringList{"ex"} << QStringList{"extract"};
         QTest::newRow("an option") << QStringList{"merge", "--co"} << QStringList{"--codepage"};
