@@ -23,6 +23,7 @@ int runEmbed(const QStringList &args);
 int runExtract(const QStringList &args);
 int runFormat(const QStringList &args);
 int runMerge(const QStringList &args);
+int runPseudo(const QStringList &args);
 int runStats(const QStringList &args);
 int runUpdate(const QStringList &args);
 

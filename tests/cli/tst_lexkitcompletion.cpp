@@ -52,7 +52,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("commands") << QStringList{""}
                                   << QStringList{"--help", "check", "compare", "compile", "embed", "extract", "format",
-                                                 "help", "merge", "stats", "update"};
+                                                 "help", "merge", "pseudo", "stats", "update"};
         QTest::newRow("a command") << QStringList{"ex"} << QStringList{"extract"};
         QTest::newRow("an option") << QStringList{"merge", "--co"} << QStringList{"--codepage"};
         QTest::newRow("an option only described") << QStringList{"extract", "--no"} << QStringList{"--no-recurse"};
