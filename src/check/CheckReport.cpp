@@ -1,12 +1,15 @@
 #include "check/CheckReport.h"
 
+#include "catalog/PoEntryList.h"
 #include "lexmint_version.h"
+#include "platform/Errors.h"
 #include "platform/Format.h"
 #include "uitranslate/UiText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +64,45 @@ QString artifactUri(const QString &file)
 }
 
 } // namespace
+
+CheckedFile CheckTranslationFile(const QString &path, const CheckOptions &options)
+{
+    CheckedFile result;
+    result.file = path;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile()) {
+        result.error = fmt(_("File not found: %s"), {shown});
+        return result;
+    }
+    MsgfmtFormatCheck msgfmt;
+    if (!msgfmt.start(path, options.msgfmtPath)) {
+        result.error = shown + QStringLiteral(": ") + msgfmt.error();
+        return result;
+    }
+    TPoEntryList catalogue;
+    try {
+        const int line = catalogue.LoadFromFile(path);
+        if (line > 0) {
+            result.error = shown + QLatin1Char(':') + QString::number(line) + QStringLiteral(": ")
+                           + fmt(_("Error in line %u of po file!"), {line}) + QLatin1Char(' ') + catalogue.LoadError();
+            return result;
+        }
+    } catch (const EDuplicateMsgId &e) {
+        result.error = shown + QLatin1Char(':') + QString::number(e.lineNumber()) + QStringLiteral(": ")
+                       + fmt(_("Error in line %u of po file!"), {e.lineNumber()}) + QLatin1Char(' ') + e.message();
+        return result;
+    } catch (const Exception &e) {
+        result.error = shown + QStringLiteral(": ") + _("Error reading po file!") + QLatin1Char(' ') + e.message();
+        return result;
+    }
+    QList<std::pair<int, QString>> reports;
+    if (!msgfmt.finish(reports)) {
+        result.error = shown + QStringLiteral(": ") + msgfmt.error();
+        return result;
+    }
+    result.findings = CheckCatalogue(catalogue, path, options, reports);
+    return result;
+}
 
 QString FindingLine(const CheckFinding &f)
 {

@@ -19,6 +19,9 @@ struct CheckedFile {
     QString error;
 };
 
+// Reads the translation (with GNU msgfmt's check of its C formats beside it) and checks it.
+CheckedFile CheckTranslationFile(const QString &path, const CheckOptions &options);
+
 QString FindingLine(const CheckFinding &finding);
 
 // failOn: findings at or above it are failures; the others are listed as passed

@@ -66,45 +66,6 @@ void usageError(const QString &message)
     printErr(fmt(_("lexkit check: %s; see \"lexkit check --help\"."), {message}));
 }
 
-CheckedFile checkFile(const QString &path, const CheckOptions &options)
-{
-    CheckedFile result;
-    result.file = path;
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile()) {
-        result.error = fmt(_("File not found: %s"), {shown});
-        return result;
-    }
-    MsgfmtFormatCheck msgfmt;
-    if (!msgfmt.start(path, options.msgfmtPath)) {
-        result.error = shown + QStringLiteral(": ") + msgfmt.error();
-        return result;
-    }
-    TPoEntryList catalogue;
-    try {
-        const int line = catalogue.LoadFromFile(path);
-        if (line > 0) {
-            result.error = shown + QLatin1Char(':') + QString::number(line) + QStringLiteral(": ")
-                           + fmt(_("Error in line %u of po file!"), {line}) + QLatin1Char(' ') + catalogue.LoadError();
-            return result;
-        }
-    } catch (const EDuplicateMsgId &e) {
-        result.error = shown + QLatin1Char(':') + QString::number(e.lineNumber()) + QStringLiteral(": ")
-                       + fmt(_("Error in line %u of po file!"), {e.lineNumber()}) + QLatin1Char(' ') + e.message();
-        return result;
-    } catch (const Exception &e) {
-        result.error = shown + QStringLiteral(": ") + _("Error reading po file!") + QLatin1Char(' ') + e.message();
-        return result;
-    }
-    QList<std::pair<int, QString>> reports;
-    if (!msgfmt.finish(reports)) {
-        result.error = shown + QStringLiteral(": ") + msgfmt.error();
-        return result;
-    }
-    result.findings = CheckCatalogue(catalogue, path, options, reports);
-    return result;
-}
-
 bool readNumber(const QString &text, int max, int &out)
 {
     bool ok = false;
@@ -257,7 +218,7 @@ int runCheck(const QStringList &args)
             fileOptions.minTranslatedPercent = projectThresholds.value(file).minTranslatedPercent;
             fileOptions.maxFuzzy = projectThresholds.value(file).maxFuzzy;
         }
-        CheckedFile c = checkFile(file, fileOptions);
+        CheckedFile c = CheckTranslationFile(file, fileOptions);
         if (!c.error.isEmpty()) {
             anyError = true;
             printErr(c.error);
