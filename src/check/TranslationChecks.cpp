@@ -440,6 +440,15 @@ bool MsgfmtFormatCheck::finish(QList<std::pair<int, QString>> &reports)
     return true;
 }
 
+QList<CheckFinding> CheckEntry(const TPoEntry &entry, int nplurals, const CheckOptions &options)
+{
+    QList<CheckFinding> out;
+    const QString noFile;
+    Checker checker(noFile, options, out);
+    checker.checkEntry(entry, nplurals);
+    return out;
+}
+
 QList<CheckFinding> CheckCatalogue(const TPoEntryList &catalogue, const QString &file, const CheckOptions &options,
                                    const QList<std::pair<int, QString>> &msgfmtReports)
 {

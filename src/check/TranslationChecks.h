@@ -19,6 +19,7 @@ class QProcess;
 
 namespace lexmint {
 
+class TPoEntry;
 class TPoEntryList;
 
 enum class CheckSeverity { Warning, Error };
@@ -76,6 +77,12 @@ private:
 // the catalogue's own check reads as Free Pascal does, are left out).
 QList<CheckFinding> CheckCatalogue(const TPoEntryList &catalogue, const QString &file, const CheckOptions &options,
                                    const QList<std::pair<int, QString>> &msgfmtReports = {});
+
+// The findings of one entry on its own, as for a hand edit before it is stored: the
+// checks of its texts and of its number of plural forms (nplurals of the header; 0:
+// not checked); C formats, which need GNU msgfmt, and the checks across entries are
+// left out.
+QList<CheckFinding> CheckEntry(const TPoEntry &entry, int nplurals, const CheckOptions &options = {});
 
 // The number of plural forms a language's rules tell apart for whole numbers, from
 // CLDR's data in ICU; 0 when ICU has no rules for it. "pt_BR" and "pt-BR" both work.
