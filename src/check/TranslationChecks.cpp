@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 
@@ -402,10 +404,24 @@ bool MsgfmtFormatCheck::start(const QString &file, const QString &msgfmtPath)
         m_error = _("GNU msgfmt is needed to check C formats but was not found beside lexkit or on PATH");
         return false;
     }
+    // msgfmt does not take a byte-order mark: it reads a copy without one, under the
+    // same name in a folder of its own, so its reports name the lines of the file.
+    QString input = file;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_copyDir = std::make_unique<QTemporaryDir>();
+        input = m_copyDir->filePath(QFileInfo(file).fileName());
+        QFile copy(input);
+        if (!m_copyDir->isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(bytes.mid(3)) != bytes.size() - 3
+            || !copy.flush()) {
+            m_error = fmt(_("Cannot write file \"%s\". %s"), {input, copy.errorString()});
+            return false;
+        }
+    }
+    m_input = input;
     m_process = std::make_unique<QProcess>();
     QStringList arguments{QStringLiteral("--check-format"), QStringLiteral("--use-fuzzy"), QStringLiteral("-o"),
                           QStringLiteral("/dev/null")};
-    appendFileArguments(arguments, {file});
+    appendFileArguments(arguments, {input});
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start(tool, arguments);
     if (!m_process->waitForStarted(30000)) {
@@ -426,7 +442,7 @@ bool MsgfmtFormatCheck::finish(QList<std::pair<int, QString>> &reports)
     }
     const QString output = QString::fromLocal8Bit(m_process->readAllStandardError());
     // msgfmt names the file as it was given; the line number follows it.
-    const QString prefix = m_file + QLatin1Char(':');
+    const QString prefix = m_input + QLatin1Char(':');
     for (const QString &line : output.split(QLatin1Char('\n'))) {
         if (!line.startsWith(prefix))
             continue;
@@ -502,10 +518,13 @@ QList<CheckFinding> CheckCatalogue(const TPoEntryList &catalogue, const QString 
         const TPoEntry *e = *(it - 1);
         if (IsHeaderEntry(*e) || e->Flags.contains(PascalFlag))
             continue;
-        QString id = QStringLiteral("c-format");
+        // Only format reports: what else msgfmt says of the file is no finding of this check.
+        QString id;
         for (const QString &flag : e->Flags.toList())
             if (flag.endsWith(QLatin1String("-format")) && !flag.startsWith(QLatin1String("no-")))
                 id = flag;
+        if (id.isEmpty())
+            continue;
         if (id == QLatin1String("c-format") ? !checker.on(id) : !checker.on(QStringLiteral("c-format")))
             continue;
         checker.report(e->IdLine, e->Fuzzy ? CheckSeverity::Warning : CheckSeverity::Error, id, message);

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QProcess;
+class QTemporaryDir;
 
 namespace lexmint {
 
@@ -66,8 +67,9 @@ public:
 
 private:
     std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QTemporaryDir> m_copyDir;
     QString m_file;
-    QString m_input;
+    QString m_input;   // the file msgfmt reads
     bool m_needed = false;
     QString m_error;
 };
