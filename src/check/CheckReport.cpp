@@ -75,7 +75,7 @@ CheckedFile CheckTranslationFile(const QString &path, const CheckOptions &option
         return result;
     }
     MsgfmtFormatCheck msgfmt;
-    if (!msgfmt.start(path, options.msgfmtPath)) {
+    if (!options.disabled.contains(QStringLiteral("c-format")) && !msgfmt.start(path, options.msgfmtPath)) {
         result.error = shown + QStringLiteral(": ") + msgfmt.error();
         return result;
     }
@@ -95,12 +95,17 @@ CheckedFile CheckTranslationFile(const QString &path, const CheckOptions &option
         result.error = shown + QStringLiteral(": ") + _("Error reading po file!") + QLatin1Char(' ') + e.message();
         return result;
     }
+    // The suite's own checks while msgfmt still runs.
+    result.findings = CheckCatalogue(catalogue, path, options);
     QList<std::pair<int, QString>> reports;
     if (!msgfmt.finish(reports)) {
         result.error = shown + QStringLiteral(": ") + msgfmt.error();
+        result.findings.clear();
         return result;
     }
-    result.findings = CheckCatalogue(catalogue, path, options, reports);
+    result.findings += MsgfmtFindings(catalogue, path, options, reports);
+    std::stable_sort(result.findings.begin(), result.findings.end(),
+                     [](const CheckFinding &a, const CheckFinding &b) { return a.line < b.line; });
     return result;
 }
 

@@ -456,6 +456,42 @@ bool MsgfmtFormatCheck::finish(QList<std::pair<int, QString>> &reports)
     return true;
 }
 
+QList<CheckFinding> MsgfmtFindings(const TPoEntryList &catalogue, const QString &file, const CheckOptions &options,
+                                   const QList<std::pair<int, QString>> &msgfmtReports)
+{
+    QList<CheckFinding> out;
+    if (msgfmtReports.isEmpty())
+        return out;
+    Checker checker(file, options, out);
+    // msgfmt's reports, each given to the entry it names.
+    std::vector<const TPoEntry *> byLine;
+    for (const TPoEntry *e = catalogue.FindFirst(); e; e = catalogue.FindNext(e))
+        if (e->IdLine > 0 && !IsObsoleteMsgId(e->MsgId))
+            byLine.push_back(e);
+    std::sort(byLine.begin(), byLine.end(), [](const TPoEntry *a, const TPoEntry *b) { return a->IdLine < b->IdLine; });
+    for (const auto &[line, message] : msgfmtReports) {
+        auto it = std::upper_bound(byLine.begin(), byLine.end(), line,
+                                   [](int l, const TPoEntry *e) { return l < e->IdLine; });
+        if (it == byLine.begin())
+            continue;
+        const TPoEntry *e = *(it - 1);
+        if (IsHeaderEntry(*e) || e->Flags.contains(PascalFlag))
+            continue;
+        // Only format reports: what else msgfmt says of the file is no finding of this check.
+        QString id;
+        for (const QString &flag : e->Flags.toList())
+            if (flag.endsWith(QLatin1String("-format")) && !flag.startsWith(QLatin1String("no-")))
+                id = flag;
+        if (id.isEmpty())
+            continue;
+        if (id == QLatin1String("c-format") ? !checker.on(id) : !checker.on(QStringLiteral("c-format")))
+            continue;
+        checker.report(e->IdLine, e->Fuzzy ? CheckSeverity::Warning : CheckSeverity::Error, id, message);
+    }
+
+    return out;
+}
+
 QList<CheckFinding> CheckEntry(const TPoEntry &entry, int nplurals, const CheckOptions &options)
 {
     QList<CheckFinding> out;
@@ -505,30 +541,7 @@ QList<CheckFinding> CheckCatalogue(const TPoEntryList &catalogue, const QString 
             checker.checkEntry(*e, nplurals);
     checker.checkAcceleratorLetters(entries);
 
-    // msgfmt's reports, each given to the entry it names.
-    std::vector<const TPoEntry *> byLine;
-    for (const TPoEntry *e : entries)
-        if (e->IdLine > 0 && !IsObsoleteMsgId(e->MsgId))
-            byLine.push_back(e);
-    for (const auto &[line, message] : msgfmtReports) {
-        auto it = std::upper_bound(byLine.begin(), byLine.end(), line,
-                                   [](int l, const TPoEntry *e) { return l < e->IdLine; });
-        if (it == byLine.begin())
-            continue;
-        const TPoEntry *e = *(it - 1);
-        if (IsHeaderEntry(*e) || e->Flags.contains(PascalFlag))
-            continue;
-        // Only format reports: what else msgfmt says of the file is no finding of this check.
-        QString id;
-        for (const QString &flag : e->Flags.toList())
-            if (flag.endsWith(QLatin1String("-format")) && !flag.startsWith(QLatin1String("no-")))
-                id = flag;
-        if (id.isEmpty())
-            continue;
-        if (id == QLatin1String("c-format") ? !checker.on(id) : !checker.on(QStringLiteral("c-format")))
-            continue;
-        checker.report(e->IdLine, e->Fuzzy ? CheckSeverity::Warning : CheckSeverity::Error, id, message);
-    }
+    out += MsgfmtFindings(catalogue, file, options, msgfmtReports);
 
     if (checker.on(QStringLiteral("completeness"))) {
         const PoStatistics s = PoStatistics::of(catalogue);

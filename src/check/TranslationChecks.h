@@ -80,6 +80,11 @@ private:
 QList<CheckFinding> CheckCatalogue(const TPoEntryList &catalogue, const QString &file, const CheckOptions &options,
                                    const QList<std::pair<int, QString>> &msgfmtReports = {});
 
+// The findings among msgfmt's reports (MsgfmtFormatCheck::finish) of the catalogue read
+// from file; those of Pascal-format entries are left out.
+QList<CheckFinding> MsgfmtFindings(const TPoEntryList &catalogue, const QString &file, const CheckOptions &options,
+                                   const QList<std::pair<int, QString>> &msgfmtReports);
+
 // The findings of one entry on its own, as for a hand edit before it is stored: the
 // checks of its texts and of its number of plural forms (nplurals of the header; 0:
 // not checked); C formats, which need GNU msgfmt, and the checks across entries are
