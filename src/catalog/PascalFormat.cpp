@@ -26,6 +26,8 @@ std::optional<PascalArgKind> kindOfType(QChar type)
     }
 }
 
+constexpr qint64 MaxIndex = 1 << 20;
+
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Reads one text the way SysUtils.Format walks it; the names follow its steps.
@@ -129,7 +131,10 @@ bool Reader::readDirective(PascalDirective &d)
             return fail(_("an index taken from an argument (\"*:\") cannot be checked"));
         if (m_value == -1)
             return fail(_("the index is missing"));
-        m_index = int(std::min<qint64>(m_value, std::numeric_limits<int>::max() - 1));
+        // No call passes that many arguments, and counting on from it would overflow.
+        if (m_value > MaxIndex)
+            return fail(_("the index is too large"));
+        m_index = int(m_value);
         d.explicitIndex = true;
         m_value = -1;
         ++m_pos;
