@@ -115,6 +115,17 @@ QString FindingLine(const CheckFinding &f)
            + CheckSeverityName(f.severity) + QStringLiteral(": [") + f.id + QStringLiteral("] ") + f.message;
 }
 
+QString FindingCountText(const CheckedFile &checked)
+{
+    if (!checked.error.isEmpty())
+        return checked.error;
+    const auto count = [&](CheckSeverity severity) {
+        return int(std::count_if(checked.findings.cbegin(), checked.findings.cend(),
+                                 [severity](const CheckFinding &f) { return f.severity == severity; }));
+    };
+    return fmt(_("%d errors, %d warnings"), {count(CheckSeverity::Error), count(CheckSeverity::Warning)});
+}
+
 QByteArray JUnitReport(const QList<CheckedFile> &files, CheckSeverity failOn, const QSet<QString> &disabled)
 {
     QByteArray out;

@@ -24,6 +24,9 @@ CheckedFile CheckTranslationFile(const QString &path, const CheckOptions &option
 
 QString FindingLine(const CheckFinding &finding);
 
+// "2 errors, 1 warnings" of the findings; the reason when the file could not be checked.
+QString FindingCountText(const CheckedFile &checked);
+
 // failOn: findings at or above it are failures; the others are listed as passed
 // test cases with the finding as their output. Each check that was run and found
 // nothing in a file is a passed test case of its own.

@@ -697,6 +697,7 @@ void TfrmTransMain::FormCreate()
     cbLanguage->addItems(m_languages.displayTexts());
 
     m_statDialog = new TPoStatDialog(this);
+    m_statDialog->setFindingCounter([](const QString &path) { return FindingCountText(CheckTranslationFile(path, {})); });
     resize(scaledPixels(826, this), scaledPixels(631, this));
     readProgramSettings();
     updateEnables();
@@ -1405,12 +1406,7 @@ void TfrmTransMain::btCheckClick()
             m_reporter->appendLog(QStringLiteral("  ") + fmt(_("line %d: %s: [%s] %s"),
                                                              {f.line, CheckSeverityName(f.severity), f.id, f.message}));
         }
-        m_reporter->appendLog(QStringLiteral("  ")
-                              + fmt(_("%d errors, %d warnings"),
-                                    {int(std::count_if(checked.findings.cbegin(), checked.findings.cend(),
-                                                       [](const CheckFinding &f) { return f.severity == CheckSeverity::Error; })),
-                                     int(std::count_if(checked.findings.cbegin(), checked.findings.cend(),
-                                                       [](const CheckFinding &f) { return f.severity == CheckSeverity::Warning; }))}));
+        m_reporter->appendLog(QStringLiteral("  ") + FindingCountText(checked));
         m_reporter->processEvents();
     }
     m_reporter->appendLog(QString());

@@ -812,6 +812,17 @@ private slots:
         QVERIFY(log[3].contains(QLatin1String("languages/fr/default.po")));
         QVERIFY2(log[4].startsWith(QLatin1String("  line 1: error: [completeness] 1 fuzzy entries")), qPrintable(log[4]));
         QCOMPARE(log[5], QStringLiteral("  1 errors, 0 warnings"));
+
+        // The statistics dialog counts them too.
+        frm->lbLang->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        QString counted;
+        ModalDialogDriver<TPoStatDialog> close([&](TPoStatDialog *d) {
+            counted = d->laFindings->text();
+            d->reject();
+        });
+        frm->btStatus->click();
+        QVERIFY(close.handled());
+        QCOMPARE(counted, QStringLiteral("1 errors, 0 warnings"));
     }
 
     void statisticsMarkOnlyFromTheirOwnCounts()
