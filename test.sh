@@ -9,10 +9,14 @@ scripts/ensure-deps.sh
 # The package test builds the Debian package and checks it with Debian's own tools.
 scripts/ensure-deps.sh dpkg-dev lintian appstream
 # The real-world form test compiles a small Free Pascal helper against the forms of the
-# Lazarus sources. Without these packages it skips, so a machine that cannot install
-# them still runs every other test.
-scripts/ensure-deps.sh fp-compiler fp-units-rtl lazarus-src-2.2 ||
-    echo "Free Pascal or the Lazarus sources could not be installed; the real-world form test will skip." >&2
+# Lazarus sources, the Format() and pseudo-translation tests run Free Pascal programs
+# (the latter with the gettext unit of fp-units-fcl). Without these packages they skip,
+# so a machine that cannot install them still runs every other test.
+scripts/ensure-deps.sh fp-compiler fp-units-rtl fp-units-fcl lazarus-src-2.2 ||
+    echo "Free Pascal or the Lazarus sources could not be installed; the tests that need them will skip." >&2
+# lexkit check's reports are validated against a SARIF and a JUnit schema with these.
+scripts/ensure-deps.sh python3-jsonschema libxml2-utils ||
+    echo "python3-jsonschema or xmllint could not be installed; the report schema tests will skip." >&2
 case "${LEXMINT_SANITIZE-}" in
     1) scripts/build.sh -DLEXMINT_SANITIZE_TESTS=ON ;;
     0) scripts/build.sh -DLEXMINT_SANITIZE_TESTS=OFF ;;

@@ -30,12 +30,23 @@ namespace {
 
 // The translations to embed, as the engine's list after the user's choice; false when
 // nothing is to be embedded.
-bool chooseTranslations(TAssembleEngine &engine, const QString &folder, EmbedChooser &chooser, ActionReporter &reporter)
+bool chooseTranslations(TAssembleEngine &engine, const QString &folder, EmbedChooser &chooser, ActionReporter &reporter,
+                        const EmbedGate &gate)
 {
     if (!engine.PrepareFileList())
         reporter.appendLog(fmt(_("* The translations from %s on are left out: the table of embedded files cannot "
                                  "hold a character of its name"),
                                {engine.firstFileLeftOut}));
+    if (gate) {
+        QStringList held;
+        for (const TFileListItem &item : engine.filelist)
+            if (const QString why = gate(item.name); !why.isEmpty()) {
+                reporter.appendLog(fmt(_("Translation %s skipped: %s"), {item.name, why}));
+                held.append(item.name);
+            }
+        for (const QString &name : held)
+            engine.SkipFile(name);
+    }
     if (engine.filelist.empty()) {
         reporter.showError(_("No translations (.mo files) found"));
         return false;
@@ -59,7 +70,19 @@ bool chooseTranslations(TAssembleEngine &engine, const QString &folder, EmbedCho
 
 } // namespace
 
-EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionReporter &reporter)
+QString LanguageOfCatalogue(const QString &catalogue)
+{
+    const QStringList parts = QDir::fromNativeSeparators(catalogue).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        if (sameTextAscii(parts[i], u"locale") && i + 2 < parts.size())
+            return parts[i + 1];
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (parts[i] == QLatin1String("LC_MESSAGES"))
+            return parts[i - 1];
+    return QString();
+}
+
+EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionReporter &reporter, const EmbedGate &gate)
 {
     EmbedResult result;
     if (folder.isEmpty() || !QDir(folder).exists()) {
@@ -72,7 +95,7 @@ EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionR
         engine.SetLexmintPatchCode();
         engine.filemask = QStringLiteral("*.mo");
         QStringList executables;
-        if (chooseTranslations(engine, base, chooser, reporter)
+        if (chooseTranslations(engine, base, chooser, reporter, gate)
             && chooser.choose(EmbedChoice::Executables, _("Executable files"), base,
                               _("Select all executables where you want to embed the translations"),
                               embeddableExecutables(base), executables)) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace lexmint {
 
@@ -32,6 +33,16 @@ struct EmbedResult {
 // case), ".so", and files without extension that carry the executable bit.
 QStringList embeddableExecutables(const QString &folder);
 
-EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionReporter &reporter);
+// Why a catalogue (by its path below the folder, "locale/de/LC_MESSAGES/default.mo")
+// stays out of the executables; empty when it may go in.
+using EmbedGate = std::function<QString(const QString &catalogue)>;
+
+// The language code of a catalogue path below a folder of executables: the folder
+// after "locale/", else the name of the folder holding "LC_MESSAGES"; empty if neither.
+QString LanguageOfCatalogue(const QString &catalogue);
+
+// gate: catalogues it gives a reason for are not offered, and the log says why.
+EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionReporter &reporter,
+                           const EmbedGate &gate = {});
 
 } // namespace lexmint

@@ -15,6 +15,8 @@ static const Command table[] = {
     {"merge", [] { return _("bring a translation up to date with a new template"); }, runMerge, false},
     {"update", [] { return _("merge a project's translations with its current template"); }, runUpdate, true},
     {"stats", [] { return _("show how far translations have got"); }, runStats, false},
+    {"check", [] { return _("check translations: formats, accelerators, line ends, plurals, completeness"); }, runCheck, true},
+    {"pseudo", [] { return _("make a pseudo-translation of a template to test a program's layout"); }, runPseudo, false},
     {"compile", [] { return _("compile a project's translations to MO files and copy them"); }, runCompile, true},
     {"embed", [] { return _("embed MO catalogues into the executables of a folder"); }, runEmbed, true},
     {"compare", [] { return _("list or take over the translations in which two PO files differ"); }, runCompare, false},

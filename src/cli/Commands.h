@@ -16,12 +16,14 @@ struct Command {
 };
 
 // The subcommands' entry points, one per <Name>Command.cpp.
+int runCheck(const QStringList &args);
 int runCompare(const QStringList &args);
 int runCompile(const QStringList &args);
 int runEmbed(const QStringList &args);
 int runExtract(const QStringList &args);
 int runFormat(const QStringList &args);
 int runMerge(const QStringList &args);
+int runPseudo(const QStringList &args);
 int runStats(const QStringList &args);
 int runUpdate(const QStringList &args);
 

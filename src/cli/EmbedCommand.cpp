@@ -4,9 +4,12 @@
 #include "assemble/EmbedAction.h"
 #include "cli/CliIo.h"
 #include "cli/Commands.h"
+#include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFile.h"
 #include "uitranslate/UiText.h"
+#include "workbench/CompileAction.h"
 
 namespace lexmint::cli {
 
@@ -14,7 +17,7 @@ namespace {
 
 void printHelp()
 {
-    printOut(_("Usage: lexkit embed DIR [--mo RELPATH ...] [--exe NAME ...]"));
+    printOut(_("Usage: lexkit embed DIR [--mo RELPATH ...] [--exe NAME ...] [--project PROJECTDIR]"));
     printOut(QString());
     printOut(_("Embeds MO catalogues found below DIR (usually in its locale/<lang>/LC_MESSAGES"));
     printOut(_("folders) into the programs and libraries directly in DIR."));
@@ -23,6 +26,9 @@ void printHelp()
     printOut(_("                 default: every .mo file below DIR"));
     printOut(_("  --exe NAME     embed into this executable in DIR; repeatable; default: every"));
     printOut(_("                 .exe, .dll and .so file and every executable file without extension"));
+    printOut(_("  --project PROJECTDIR  hold the catalogues to the release thresholds of the"));
+    printOut(_("                 project's lexkit.ini (section [release]): a language below them is"));
+    printOut(_("                 skipped, and the log says why"));
     printOut(_("  --help         show this text"));
     printOut(QString());
     printOut(_("Exit code 0 when every chosen executable was embedded, 1 otherwise, 2 for wrong"));
@@ -84,7 +90,7 @@ public:
 int runEmbed(const QStringList &args)
 {
     QString folder;
-    QStringList translations, executables;
+    QStringList translations, executables, projects;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -94,7 +100,8 @@ int runEmbed(const QStringList &args)
         QStringList *list = nullptr;
         QString value;
         for (const auto &[option, target] : {std::pair{QStringLiteral("--mo"), &translations},
-                                             std::pair{QStringLiteral("--exe"), &executables}}) {
+                                             std::pair{QStringLiteral("--exe"), &executables},
+                                             std::pair{QStringLiteral("--project"), &projects}}) {
             if (a == option) {
                 if (i + 1 >= args.size()) {
                     printErr(fmt(_("lexkit embed: %s needs a value"), {option}));
@@ -124,9 +131,22 @@ int runEmbed(const QStringList &args)
         return 2;
     }
 
+    EmbedGate gate;
+    if (!projects.isEmpty()) {
+        const QString projectDir = expandFileName(projects.last());
+        const SelectableLanguages languages =
+            SelectableLanguages::load(extractFilePath(runningExecutablePath()), QString());
+        try {
+            gate = ProjectReleaseGate(projectDir, LoadProjectSettings(projectDir, languages));
+        } catch (const Exception &e) {
+            printErr(e.message());
+            return 2;
+        }
+    }
+
     ListChooser chooser(translations, executables);
     EmbedReporter reporter;
-    const EmbedResult result = runEmbedAction(folder, chooser, reporter);
+    const EmbedResult result = runEmbedAction(folder, chooser, reporter, gate);
     const bool ok = !chooser.failed() && result.chosen > 0 && result.processed == result.chosen;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "compare/PoCompMain.h"
 
+#include "check/TranslationChecks.h"
 #include "compare/CompareGlyphs.h"
 #include "compare/TextEingabe.h"
 #include "dialogs/EditHistListDialog.h"
@@ -1085,7 +1086,23 @@ void TfrmMain::bbSaveChangesClick()
     if (!m_model.PeRef())
         return;
     const QString typed = meRef->toPlainText();
-    m_model.StoreEditedText(IsPluralMsgId(m_model.PeRef()->MsgId) ? storedText(typed) : typed);
+    const QString text = IsPluralMsgId(m_model.PeRef()->MsgId) ? storedText(typed) : typed;
+    // An edit msgfmt or the running program would trip over is shown before it is kept.
+    TPoEntry edited = *m_model.PeRef();
+    edited.MsgStr = text;
+    edited.Fuzzy = false;
+    QStringList problems;
+    for (const CheckFinding &f : CheckEntry(edited, NPluralsOf(m_model.RefList().GetHeader(hiPluralForms))))
+        if (f.severity == CheckSeverity::Error)
+            problems.append(QStringLiteral("\u2022 ") + f.message);
+    if (!problems.isEmpty()
+        && !ConfirmDialog(BottomLeftPos(bbSaveChanges, 0, 10),
+                          DialogMessage(_("The edited translation does not pass the checks:") + QLatin1Char('\n')
+                                        + problems.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                                        + _("Keep it anyway?")),
+                          QMessageBox::No))
+        return;
+    m_model.StoreEditedText(text);
     ShowEntry(m_model.IdIndex());
 }
 

@@ -86,6 +86,7 @@ TPoStatDialog::TPoStatDialog(QWidget *parent) : QDialog(parent)
     laChars = valueField(gbStatistics, "laChars");
     laPartly = valueField(gbStatistics, "laPartly");
     laPartly->hide();
+    laFindings = valueField(gbStatistics, "laFindings");
     auto *form = new QFormLayout(gbStatistics);
     form->addRow(_("Number of entries:"), laEntries);
     form->addRow(_("Translated:"), laTranslated);
@@ -93,6 +94,10 @@ TPoStatDialog::TPoStatDialog(QWidget *parent) : QDialog(parent)
     form->addRow(_("Needs revision:"), laFuzzy);
     form->addRow(_("Number of characters:"), laChars);
     form->addRow(laPartly);
+    m_findingsLabel = new QLabel(_("Check:"), gbStatistics);
+    form->addRow(m_findingsLabel, laFindings);
+    m_findingsLabel->hide();
+    laFindings->hide();
 
     buttons = named(new QDialogButtonBox(QDialogButtonBox::Close, this), "buttons");
     QPushButton *close = buttons->button(QDialogButtonBox::Close);
@@ -146,7 +151,7 @@ void TPoStatDialog::SaveToIni() const
 
 void TPoStatDialog::clearFields()
 {
-    for (QLabel *field : {laEntries, laTranslated, laNotTranslated, laFuzzy, laChars, laPartly})
+    for (QLabel *field : {laEntries, laTranslated, laNotTranslated, laFuzzy, laChars, laPartly, laFindings})
         field->clear();
     laPartly->hide();
     lvHeader->clear();
@@ -190,6 +195,10 @@ bool TPoStatDialog::loadFile(const QString &path)
         row->setToolTip(1, value);
         lvHeader->addTopLevelItem(row);
     }
+    if (m_findingCounter)
+        laFindings->setText(m_findingCounter(path));
+    m_findingsLabel->setVisible(bool(m_findingCounter));
+    laFindings->setVisible(bool(m_findingCounter));
     InComplete = s.InComplete;
     m_loaded = true;
     return true;

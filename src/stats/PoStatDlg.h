@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QDialogButtonBox;
@@ -44,6 +45,9 @@ public:
     bool loadFile(const QString &path);
     // The statistics on show come from a successful load.
     bool loaded() const { return m_loaded; }
+    // Counts the check findings of a translation for the row "Check:" (hidden while
+    // none is set); the workbench sets it, the dialog knows no checks of its own.
+    void setFindingCounter(std::function<QString(const QString &path)> counter) { m_findingCounter = std::move(counter); }
 
     QString FIniName;
     QString FIniSection;
@@ -60,6 +64,7 @@ public:
     QLabel *laFuzzy;
     QLabel *laChars;
     QLabel *laPartly;   // plural entries with some forms empty; hidden when there are none
+    QLabel *laFindings; // the check findings, when a finding counter is set
     QDialogButtonBox *buttons;
 
 private:
@@ -67,6 +72,8 @@ private:
     void showStatistics(const PoStatistics &s);
 
     bool m_loaded = false;
+    std::function<QString(const QString &path)> m_findingCounter;
+    QLabel *m_findingsLabel = nullptr;
 };
 
 } // namespace lexmint

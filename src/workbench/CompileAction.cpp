@@ -1,5 +1,7 @@
 #include "workbench/CompileAction.h"
 
+#include "stats/ReleaseGate.h"
+
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -7,6 +9,7 @@
 #include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/VisitedFolders.h"
+#include "stats/ReleaseGate.h"
 #include "uitranslate/UiText.h"
 #include "workbench/ActionReporter.h"
 #include "workbench/CopyFile.h"
@@ -79,9 +82,26 @@ CompileAction::CompileAction(QString projectDir, ProjectSettings settings, Selec
     m_targetDir = normalizeDelimiters(m_options.targetDir.isEmpty() ? m_settings.CopyPath : m_options.targetDir);
 }
 
+EmbedGate ProjectReleaseGate(const QString &projectDir, const ProjectSettings &settings)
+{
+    return [projectDir, languageDir = settings.LanguageDir, domain = settings.domain()](const QString &catalogue) {
+        const QString code = LanguageOfCatalogue(catalogue);
+        if (code.isEmpty())
+            return QString();
+        const ReleaseThresholds thresholds = ReadReleaseThresholds(projectDir, code);
+        if (!thresholds.isSet())
+            return QString();
+        const QString translation = TranslationPath(projectDir, languageDir, code, domain);
+        if (!QFileInfo(translation).isFile())
+            return QString();
+        return ReleaseGateReason(translation, thresholds);
+    };
+}
+
 bool CompileAction::run(const QList<int> &selected)
 {
     m_counts = {};
+    m_skipped.clear();
     QList<int> order;
     for (const int i : selected)
         if (i >= 0 && i < m_settings.languages.size() && !order.contains(i))
@@ -132,6 +152,15 @@ bool CompileAction::processLanguage(const QString &code)
 {
     const QString translation = TranslationPath(m_projectDir, m_settings.LanguageDir, code, m_settings.domain());
     const QString moFile = changeFileExt(translation, u".mo");
+
+    // A language below the project's release thresholds stays out, and its older MO
+    // file is not copied either.
+    if (const QString why = ReleaseGateReason(translation, ReadReleaseThresholds(m_projectDir, code)); !why.isEmpty()) {
+        m_reporter.appendLog(fmt(_("Language %s skipped: %s"), {code, why}));
+        m_reporter.setStatus(_("MO file was not copied"));
+        m_skipped.append(code);
+        return true;
+    }
 
     bool ok = modificationTime(moFile) >= modificationTime(translation) || compile(translation, moFile);
     if (ok) {

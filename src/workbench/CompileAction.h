@@ -9,6 +9,7 @@
 // name only when the tool has succeeded: a failed or stopped compile leaves an older MO
 // file as it was. The translation itself is only read.
 
+#include "assemble/EmbedAction.h"
 #include "extract/ConsoleTool.h"
 #include "workbench/ProjectSettings.h"
 
@@ -49,6 +50,11 @@ QString CopySummaryText(const CopyCounts &counts);
 // "locale/<code>/LC_MESSAGES/".
 QString LocaleFolderPart(const QString &code);
 
+// The release gate of a project for the embed action: a catalogue's language (see
+// LanguageOfCatalogue) is held to the thresholds of the project's lexkit.ini, measured
+// on its translation in the project. Catalogues of no language of the project pass.
+EmbedGate ProjectReleaseGate(const QString &projectDir, const ProjectSettings &settings);
+
 class CompileAction {
 public:
     CompileAction(QString projectDir, ProjectSettings settings, SelectableLanguages languages, ActionReporter &reporter,
@@ -57,10 +63,13 @@ public:
     // Processes the language entries at the given positions of the project's list, in
     // list order; a failed language does not stop the others. Ends by saving the
     // project's settings. True when every language was compiled where needed and copied
-    // and the settings were saved.
+    // and the settings were saved. A language below the release thresholds of the
+    // project's lexkit.ini is skipped with a log line saying why; that is no failure.
     bool run(const QList<int> &selected);
 
     const CopyCounts &counts() const { return m_counts; }
+    // The codes of the languages the release thresholds kept out, in order.
+    const QStringList &skippedLanguages() const { return m_skipped; }
 
 private:
     bool processLanguage(const QString &code);
@@ -75,6 +84,7 @@ private:
     CompileRunOptions m_options;
     QString m_targetDir;
     CopyCounts m_counts;
+    QStringList m_skipped;
 };
 
 } // namespace lexmint

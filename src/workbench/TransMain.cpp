@@ -1,6 +1,7 @@
 #include "workbench/TransMain.h"
 
 #include "assemble/EmbedAction.h"
+#include "check/CheckReport.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/ListSelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
@@ -23,6 +24,7 @@
 #include "platform/Text.h"
 #include "stats/PoStatDlg.h"
 #include "stats/PoStatistics.h"
+#include "stats/ReleaseGate.h"
 #include "uitranslate/UiText.h"
 #include "workbench/CompileAction.h"
 #include "workbench/LanguageListDelegate.h"
@@ -416,6 +418,8 @@ QWidget *TfrmTransMain::buildLanguagesPage()
     btUpdate = iconButton(tsLanguages, "btUpdate", QStyle::SP_BrowserReload, _("Check for incomplete translations"));
     btStatus = iconButton(tsLanguages, "btStatus", QStyle::SP_FileDialogInfoView,
                           _("Show statistics of selected translation"));
+    btCheck = iconButton(tsLanguages, "btCheck", QStyle::SP_MessageBoxWarning,
+                         _("Check translations: formats, accelerators, line ends, plural forms"));
     btSelAll = named(new QPushButton(_("Select all"), tsLanguages), "btSelAll");
     btSelNone = named(new QPushButton(_("Deselect all"), tsLanguages), "btSelNone");
 
@@ -440,6 +444,7 @@ QWidget *TfrmTransMain::buildLanguagesPage()
     side->addSpacing(scaledPixels(8, this));
     side->addWidget(btUpdate);
     side->addWidget(btStatus);
+    side->addWidget(btCheck);
     side->addStretch();
 
     auto *selection = new QHBoxLayout;
@@ -656,6 +661,7 @@ void TfrmTransMain::connectControls()
     connect(btSelNone, &QPushButton::clicked, this, &TfrmTransMain::btSelNoneClick);
     connect(btUpdate, &QToolButton::clicked, this, &TfrmTransMain::btUpdateClick);
     connect(btStatus, &QToolButton::clicked, this, &TfrmTransMain::btStatusClick);
+    connect(btCheck, &QToolButton::clicked, this, &TfrmTransMain::btCheckClick);
     connect(cbPoEdit, &QCheckBox::toggled, this, &TfrmTransMain::cbPoEditClick);
 
     connect(btExtract, &QPushButton::clicked, this, &TfrmTransMain::btExtractClick);
@@ -691,6 +697,7 @@ void TfrmTransMain::FormCreate()
     cbLanguage->addItems(m_languages.displayTexts());
 
     m_statDialog = new TPoStatDialog(this);
+    m_statDialog->setFindingCounter([](const QString &path) { return FindingCountText(CheckTranslationFile(path, {})); });
     resize(scaledPixels(826, this), scaledPixels(631, this));
     readProgramSettings();
     updateEnables();
@@ -1369,6 +1376,43 @@ void TfrmTransMain::btStatusClick()
         markIncomplete(row, incomplete);
 }
 
+// The findings of the selected translations (all, when none is selected) in the log,
+// language by language, with the project's release thresholds for completeness.
+void TfrmTransMain::btCheckClick()
+{
+    QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        for (int row = 0; row < lbLang->count(); ++row)
+            rows.append(row);
+    if (rows.isEmpty() || !prepareAction())
+        return;
+    int errors = 0, warnings = 0;
+    for (const int row : std::as_const(rows)) {
+        const QString code = m_languages.code(entryAt(row).listPosition());
+        const QString translation = translationOf(row);
+        m_reporter->appendLog(fmt(_("Checking %s (%s)"), {lbLang->item(row)->text(), QDir::toNativeSeparators(translation)}));
+        CheckOptions options;
+        const ReleaseThresholds thresholds = ReadReleaseThresholds(projectDir(), code);
+        options.minTranslatedPercent = thresholds.minTranslatedPercent;
+        options.maxFuzzy = thresholds.maxFuzzy;
+        const CheckedFile checked = CheckTranslationFile(translation, options);
+        if (!checked.error.isEmpty()) {
+            m_reporter->appendLog(QStringLiteral("  ") + checked.error);
+            ++errors;
+            continue;
+        }
+        for (const CheckFinding &f : checked.findings) {
+            (f.severity == CheckSeverity::Error ? errors : warnings)++;
+            m_reporter->appendLog(QStringLiteral("  ") + fmt(_("line %d: %s: [%s] %s"),
+                                                             {f.line, CheckSeverityName(f.severity), f.id, f.message}));
+        }
+        m_reporter->appendLog(QStringLiteral("  ") + FindingCountText(checked));
+        m_reporter->processEvents();
+    }
+    m_reporter->appendLog(QString());
+    m_reporter->setStatus(fmt(_("Check: %d errors, %d warnings"), {errors, warnings}));
+}
+
 void TfrmTransMain::cbPoEditClick()
 {
     btMerge->setIcon(style()->standardIcon(cbPoEdit->isChecked() ? QStyle::SP_FileDialogDetailedView
@@ -1468,7 +1512,7 @@ void TfrmTransMain::btAssembleClick()
         return;
     const RunningStep step(*this, WorkbenchStep::Embedding);
     WindowEmbedChooser chooser(this, TopRightPos(btAssemble, 0, -100));
-    runEmbedAction(programFolder(), chooser, *m_reporter);
+    runEmbedAction(programFolder(), chooser, *m_reporter, ProjectReleaseGate(projectDir(), currentSettings()));
 }
 
 // A relative folder lies in the project. No folder (the chooser cancelled) stays none:
@@ -1585,6 +1629,7 @@ void TfrmTransMain::updateEnables()
     btSelAll->setEnabled(any);
     btSelNone->setEnabled(any);
     btStatus->setEnabled(focused);
+    btCheck->setEnabled(any);
     btUpdate->setEnabled(any);
     sbSetAllBu->setEnabled(any);
     for (QCheckBox *option : {cbMergeAutoComments, cbMergeHistory, cbBackup})

@@ -125,6 +125,7 @@ public:
     QPushButton *btSelNone;
     QToolButton *btUpdate;
     QToolButton *btStatus;
+    QToolButton *btCheck;
     QPushButton *bbAdd;
     QGroupBox *rgEncoding;
     QRadioButton *rbAscii;
@@ -210,6 +211,7 @@ public slots:
     void btSelNoneClick();
     void btUpdateClick();
     void btStatusClick();
+    void btCheckClick();
     void cbPoEditClick();
     void btExtractClick();
     void btMergeClick();

@@ -51,8 +51,8 @@ private slots:
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("commands") << QStringList{""}
-                                  << QStringList{"--help", "compare", "compile", "embed", "extract", "format",
-                                                 "help", "merge", "stats", "update"};
+                                  << QStringList{"--help", "check", "compare", "compile", "embed", "extract", "format",
+                                                 "help", "merge", "pseudo", "stats", "update"};
         QTest::newRow("a command") << QStringList{"ex"} << QStringList{"extract"};
         QTest::newRow("an option") << QStringList{"merge", "--co"} << QStringList{"--codepage"};
         QTest::newRow("an option only described") << QStringList{"extract", "--no"} << QStringList{"--no-recurse"};

@@ -279,6 +279,40 @@ private slots:
         QVERIFY(frm->bbSave->isEnabled());
     }
 
+    void anEditThatFailsACheckIsShownFirst_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept anyway") << true;
+        QTest::newRow("taken back") << false;
+    }
+    void anEditThatFailsACheckIsShownFirst()
+    {
+        QFETCH(bool, keep);
+        const QByteArray header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                                  "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
+        const QByteArray plural = "msgid \"%d file\\n\"\nmsgid_plural \"%d files\\n\"\nmsgstr[0] \"%d Datei\\n\"\nmsgstr[1] \"%1\"\n\n";
+        Fixture f(header + QByteArray(plural).replace("%1", "%d Dateien\\n"), header + QByteArray(plural).replace("%1", "%d Dateien!\\n"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        // The second form loses its line feed and the form mark with it.
+        const QString before = frm->model().PeRef()->MsgStr;
+        frm->meRef->setPlainText(QStringLiteral("%d Datei\n"));
+        QString shown;
+        MessageBoxDriver driver([&](QMessageBox *box) {
+            shown = box->text();
+            box->button(keep ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        frm->bbSaveChanges->click();
+        QVERIFY(driver.handled());
+        QVERIFY2(shown.contains(QLatin1String("has 1 plural forms, the header's Plural-Forms says 2")), qPrintable(shown));
+        QCOMPARE(frm->model().PeRef()->MsgStr, keep ? QStringLiteral("%d Datei\n") : before);
+
+        // An edit that passes is kept without a question.
+        frm->meRef->setPlainText(QStringLiteral("%d Datei\n\u00A6%d Dateien\n"));
+        frm->bbSaveChanges->click();
+        QCOMPARE(frm->model().PeRef()->MsgStr, QStringLiteral("%d Datei\n") + QChar(0) + QStringLiteral("%d Dateien\n"));
+    }
+
     void pluralFormsStayApart()
     {
         const QByteArray plural = "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"%1\"\n\n";

@@ -156,6 +156,23 @@ private slots:
         QCOMPARE(dlg.laFileName->text(), QDir::toNativeSeparators(path));
     }
 
+    void findingsShowOnlyWithACounter()
+    {
+        const QString path = write(QStringLiteral("de.po"), Header);
+        TPoStatDialog dlg;
+        QVERIFY(dlg.loadFile(path));
+        QVERIFY(dlg.laFindings->isHidden());
+        QString asked;
+        dlg.setFindingCounter([&](const QString &p) {
+            asked = p;
+            return QStringLiteral("1 errors, 2 warnings");
+        });
+        QVERIFY(dlg.loadFile(path));
+        QCOMPARE(asked, path);
+        QVERIFY(!dlg.laFindings->isHidden());
+        QCOMPARE(dlg.laFindings->text(), QStringLiteral("1 errors, 2 warnings"));
+    }
+
     void executeReturnsTheMarkWhenClosed()
     {
         TPoStatDialog dlg;

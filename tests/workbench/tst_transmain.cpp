@@ -790,6 +790,41 @@ private slots:
         QCOMPARE(iniValue(dir + QStringLiteral("/lexkit.ini"), "lexdesk", "StartEditor"), QString());
     }
 
+    void checkTranslationsListsFindingsByLanguage()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4 fr,1", "[release]\r\nMaxFuzzy=0\r\n"));
+        writeFile(dir + QStringLiteral("/languages/de/default.po"),
+                  Complete + "\n#: unit1.rsclose\nmsgid \"&Close\"\nmsgstr \"Schlie\xc3\x9f" "en\"\n");
+        writeFile(dir + QStringLiteral("/languages/fr/default.po"), Complete + "\n#, fuzzy\nmsgid \"Close\"\nmsgstr \"Fermer\"\n");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->meProgress->clear();
+        frm->btSelAll->click();
+        frm->btCheck->click();
+        const QStringList log = logLines(*frm);
+        QCOMPARE(log.size(), 6);
+        QVERIFY2(log[0].startsWith(QLatin1String("Checking ")) && log[0].contains(QLatin1String("languages/de/default.po")),
+                 qPrintable(log[0]));
+        QVERIFY2(log[1].startsWith(QLatin1String("  line 9: error: [accelerator] \"&Close\" has an accelerator")), qPrintable(log[1]));
+        QCOMPARE(log[2], QStringLiteral("  1 errors, 0 warnings"));
+        QVERIFY(log[3].contains(QLatin1String("languages/fr/default.po")));
+        QVERIFY2(log[4].startsWith(QLatin1String("  line 1: error: [completeness] 1 fuzzy entries")), qPrintable(log[4]));
+        QCOMPARE(log[5], QStringLiteral("  1 errors, 0 warnings"));
+
+        // The statistics dialog counts them too.
+        frm->lbLang->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        QString counted;
+        ModalDialogDriver<TPoStatDialog> close([&](TPoStatDialog *d) {
+            counted = d->laFindings->text();
+            d->reject();
+        });
+        frm->btStatus->click();
+        QVERIFY(close.handled());
+        QCOMPARE(counted, QStringLiteral("1 errors, 0 warnings"));
+    }
+
     void statisticsMarkOnlyFromTheirOwnCounts()
     {
         const Desk desk;
