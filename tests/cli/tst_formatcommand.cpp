@@ -154,6 +154,24 @@ private slots:
         QCOMPARE(gnuNormalForm(out), gnuNormalForm(in));
     }
 
+    // A catalogue saved with the line ends of old Mac systems (a carriage return alone)
+    // is read line by line: formatted, its entries come back; counted, they count.
+    void oldMacLineEnds()
+    {
+        const QString in = QStringLiteral(LEXMINT_TEST_DIR "/data/old-mac-line-ends.po");
+        QVERIFY(!readFile(in).contains('\n'));
+        const ProgramRun r = lexkit({QStringLiteral("format"), in});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.outBytes, QByteArray("msgid \"\"\r\nmsgstr \"\"\r\n\"Content-Type: text/plain; charset=UTF-8\\n\"\r\n\r\n"
+                                        "#: a.pas:1\r\nmsgid \"Open\"\r\nmsgstr \"\xC3\x96""ffnen\"\r\n\r\n"
+                                        "msgid \"Close\"\r\nmsgstr \"Schlie\xC3\x9F""en\"\r\n\r\n"));
+        const ProgramRun stats = lexkit({QStringLiteral("stats"), QStringLiteral("--check"), in});
+        QCOMPARE(stats.exitCode, 0);
+        QVERIFY2(stats.out.contains(QStringLiteral("Number of entries: 2")), qPrintable(stats.out));
+        QVERIFY2(stats.out.contains(QStringLiteral("Translated: 2 (100%)")), qPrintable(stats.out));
+    }
+
     void arguments_data()
     {
         QTest::addColumn<QStringList>("args");
