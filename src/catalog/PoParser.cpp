@@ -289,6 +289,9 @@ void TPoParser::parseLine(QStringView line, bool mayHoldNul)
         return;
     }
     if (startsWithAsciiCI(rest, MsgIdPluralKeyword)) {
+        // A second one would add a form the entry cannot be written back with.
+        if (IsPluralMsgId(m_entry.MsgId))
+            throw illegalLine(rest);
         m_field = Field::MsgId;
         rest = trimmedView(rest.mid(MsgIdPluralKeyword.size()));
         m_entry.MsgId += PluralSeparator;

@@ -237,6 +237,8 @@ private slots:
         QTest::newRow("NUL in a plural form") << "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"\\000\"" << 3
                                               << "Exception EConvertError in line 3:\r\n"
                                                  "A NUL character (\\0) cannot be part of a catalogue string";
+        QTest::newRow("second msgid_plural") << "msgid \"a\"\nmsgid_plural \"b\"\nmsgid_plural \"c\"" << 3
+                                             << "Exception Exception in line 3:\r\nIllegal line: msgid_plural \"c\"";
         QTest::newRow("unclosed string") << "msgid \"abc" << 1 << "Exception Exception in line 1:\r\nIllegal line: \"abc";
         QTest::newRow("keyword glued to letters") << "\n\nmsgidx \"a\"" << 3
                                                   << "Exception Exception in line 3:\r\nIllegal line: x \"a\"";
