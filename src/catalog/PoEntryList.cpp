@@ -506,6 +506,8 @@ int TPoEntryList::LoadFromFile(const QString &filename)
     m_loadError.clear();
 
     TextFileReader tf(CP_UTF8, TextFileReader::ControlZ::EndsFile);
+    // Catalogues saved with old Mac line ends are read line by line.
+    tf.setOldMacLineEnds(true);
     tf.open(filename);
     TPoParser parser;
     int result = 0;

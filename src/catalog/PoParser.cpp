@@ -38,15 +38,19 @@ Exception illegalLine(QStringView rest)
 }
 
 // An octal escape at s[p] (the backslash): up to three octal digits after it. Returns
-// the byte and moves p past the escape.
+// the byte and moves p past the escape. Three digits can spell more than a byte holds;
+// such an escape is refused rather than cut to a byte of another meaning (\400 would
+// become a NUL, the plural separator).
 char octalByte(QStringView s, qsizetype &p)
 {
     int value = 0;
     qsizetype i = p + 1;
     for (const qsizetype end = qMin(p + 4, s.size()); i < end && isOctalDigit(s[i]); ++i)
         value = value * 8 + (s[i].unicode() - u'0');
+    if (value > 0xFF)
+        throw EConvertError(fmt(_("The octal escape \\%s is above \\377, the largest byte value"), {s.mid(p + 1, i - p - 1)}));
     p = i;
-    return static_cast<char>(value & 0xFF);
+    return static_cast<char>(value);
 }
 
 } // namespace
@@ -78,7 +82,8 @@ QString UnescapePoString(QStringView s)
             if (std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return static_cast<uchar>(b) < 0x80; })) {
                 out += QLatin1StringView(bytes);
             } else {
-                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                // A U+FEFF the escapes spell is text like any other, not a mark to skip.
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
                 const QString text = utf8.decode(bytes);
                 if (utf8.hasError())
                     throw EConvertError(fmt(_("Octal escapes that are no UTF-8 byte sequence: %s"), {s}));
@@ -204,6 +209,12 @@ void TPoParser::rejectLine(const Exception &error)
 // again, shared, without being read a second time.
 void TPoParser::readFlags(QStringView line)
 {
+    // A "#," line that names no flag would be dropped on writing; it stays as the
+    // comment line it is.
+    if (std::all_of(line.begin() + 2, line.end(), [](QChar c) { return c == QLatin1Char(',') || isTrimmable(c); })) {
+        appendComment(m_entry.AutoCommentList, line);
+        return;
+    }
     if (!m_entry.Flags.isEmpty() || m_entry.Fuzzy) {
         // A second "#," line of the entry adds to the first.
         if (m_entry.Flags.addFromLine(line.mid(2)))
@@ -278,6 +289,9 @@ void TPoParser::parseLine(QStringView line, bool mayHoldNul)
         return;
     }
     if (startsWithAsciiCI(rest, MsgIdPluralKeyword)) {
+        // A second one would add a form the entry cannot be written back with.
+        if (IsPluralMsgId(m_entry.MsgId))
+            throw illegalLine(rest);
         m_field = Field::MsgId;
         rest = trimmedView(rest.mid(MsgIdPluralKeyword.size()));
         m_entry.MsgId += PluralSeparator;
@@ -320,13 +334,19 @@ void TPoParser::appendString(QStringView quoted)
         throw illegalLine(quoted);
     const QStringView inner = quoted.size() >= 2 ? quoted.mid(1, quoted.size() - 2) : QStringView();
     QString &field = m_field == Field::MsgId ? m_entry.MsgId : m_field == Field::MsgStr ? m_entry.MsgStr : m_entry.MsgCtxt;
-    const bool plain = indexOfChar(inner, u'\\') < 0;
-    if (field.isEmpty() && !inner.isEmpty())   // a first string gets an allocation of its own size
-        field = plain ? inner.toString() : UnescapePoString(inner);
-    else if (plain)
-        field += inner;
-    else
-        field += UnescapePoString(inner);
+    if (indexOfChar(inner, u'\\') < 0) {
+        if (field.isEmpty() && !inner.isEmpty())   // a first string gets an allocation of its own size
+            field = inner.toString();
+        else
+            field += inner;
+        return;
+    }
+    const QString text = UnescapePoString(inner);
+    // The catalogue keeps the forms of a plural entry apart with U+0000, so an escaped
+    // one would cut a string into forms it does not have (GNU tools end the string there).
+    if (indexOfChar(text, u'\0') >= 0)
+        throw EConvertError(_("A NUL character (\\0) cannot be part of a catalogue string"));
+    field += text;
 }
 
 TPoEntry *TPoParser::ReadNextEntry(TextFileReader &tf)

@@ -1,8 +1,34 @@
 #include "cli/CliIo.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace lexmint::cli {
+
+QStringList withEndOfOptions(const QStringList &args)
+{
+    QStringList out;
+    out.reserve(args.size());
+    bool operands = false;
+    for (const QString &a : args) {
+        if (!operands && a == QLatin1String("--")) {
+            operands = true;
+            continue;
+        }
+        out.append(operands && a.size() > 1 && a.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + a : a);
+    }
+    return out;
+}
+
+QString readableName(const QString &arg)
+{
+    return isStandardInput(arg) ? QStringLiteral("/dev/stdin") : arg;
+}
+
+QString shownName(const QString &arg)
+{
+    return isStandardInput(arg) ? QStringLiteral("<stdin>") : QDir::toNativeSeparators(arg);
+}
 
 void printOut(const QString &line)
 {

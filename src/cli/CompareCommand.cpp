@@ -41,23 +41,30 @@ void printCompareHelp()
 }
 
 // The console side of the compare model: no one to ask, so nothing is overwritten that
-// changed behind the command's back.
+// changed behind the command's back, and the command says so instead of asking.
 class ConsoleCompareView : public CompareView {
 public:
+    explicit ConsoleCompareView(QString editFile) : m_editFile(std::move(editFile)) {}
     void setStatus(const QString &) override {}
     SaveAnswer askSaveChanges(const QString &) override { return SaveAnswer::No; }
-    DiskAnswer askDiskChange(const QString &question) override
+    DiskAnswer askDiskChange(const QString &) override
     {
-        printErr(question);
+        printErr(fmt(_("lexkit compare: \"%s\" was changed by another program while the command ran; "
+                       "nothing was written. Run the command again to compare the changed file."),
+                     {QDir::toNativeSeparators(m_editFile)}));
         return DiskAnswer::Cancel;
     }
     bool askYesNo(const QString &) override { return false; }
     void showError(const QString &message) override { printErr(message); }
+
+private:
+    QString m_editFile;
 };
 
 QString failureLine(const CompareLoadFailure &f)
 {
-    const QString file = QDir::toNativeSeparators(f.file);
+    const QString file = f.file == readableName(QStringLiteral("-")) ? shownName(QStringLiteral("-"))
+                                                                     : QDir::toNativeSeparators(f.file);
     switch (f.kind) {
     case CompareLoadFailure::Kind::FileNotFound:
         return fmt(_("File not found: %s"), {file});
@@ -97,7 +104,7 @@ int runCompare(const QStringList &args)
             takeAll = true;
         } else if (a == QLatin1String("--no-backup")) {
             noBackup = true;
-        } else if (a.startsWith(QLatin1Char('-'))) {
+        } else if (a.startsWith(QLatin1Char('-')) && !isStandardInput(a)) {
             printErr(fmt(_("lexkit compare: unknown option \"%s\"; see \"lexkit compare --help\"."), {a}));
             return 2;
         } else {
@@ -116,17 +123,26 @@ int runCompare(const QStringList &args)
         printErr(_("lexkit compare: --no-backup goes with --take-all."));
         return 2;
     }
+    if (isStandardInput(files[0]) && isStandardInput(files[1])) {
+        printErr(_("lexkit compare: standard input (\"-\") can be one of the two files only."));
+        return 2;
+    }
+    if (takeAll && isStandardInput(files[0])) {
+        printErr(_("lexkit compare: with --take-all EDITED is written back, so it cannot come from standard input "
+                   "(\"-\"); give its file."));
+        return 2;
+    }
 
     // The edited file is held whole; about three and a half times its size of heap is
     // made ready while it is read (the comparison file adds little: it is not held).
     const HeapPrefault prefault(static_cast<std::size_t>(QFileInfo(files[0]).size()) * 7 / 2);
-    ConsoleCompareView view;
+    ConsoleCompareView view(files[0]);
     auto model = std::make_unique<TCompareModel>(view);
     // File order: the same for every user, whatever the locale's collation, and no
     // collator to open.
     model->setListOrder(TPoEntryList::Order::Added);
-    model->EditFile = files[0];
-    model->CompFile = files[1];
+    model->EditFile = readableName(files[0]);
+    model->CompFile = readableName(files[1]);
     if (!model->LoadAndCompare(true)) {
         printErr(failureLine(model->LastLoadFailure()));
         return 2;

@@ -51,6 +51,13 @@ void printHelp()
 class ExtractReporter : public ConsoleReporter {
 public:
     bool isCancelled() const override { return interrupted != 0; }
+    // An extraction asks only whether to replace an existing template. A command takes
+    // no answers: it says what it does and how to have it otherwise.
+    bool askYesNo(const QString &) override
+    {
+        printOut(_("The existing template is kept; \"--overwrite\" replaces it."));
+        return false;
+    }
 };
 
 } // namespace

@@ -21,7 +21,8 @@ namespace {
 void printFormatHelp()
 {
     printOut(_("Usage: lexkit format FILE [-o OUT]"));
-    printOut(_("Reads the PO file FILE into a catalogue and writes it again in the suite's layout:"));
+    printOut(_("Reads the PO file FILE (\"-\": standard input) into a catalogue and writes it again"));
+    printOut(_("in the suite's layout:"));
     printOut(_("entries in the order of the file, strings escaped and split at 70 characters,"));
     printOut(_("UTF-8 with CR LF line ends. Contexts, flags, comments and header fields are kept."));
     printOut(QString());
@@ -65,13 +66,13 @@ int runFormat(const QStringList &args)
         printErr(_("lexkit format: no input file; see \"lexkit format --help\"."));
         return 2;
     }
-    const QString shownInput = QDir::toNativeSeparators(input);
+    const QString shownInput = shownName(input);
     const QFileInfo info(input);
-    if (!info.exists()) {
+    if (!isStandardInput(input) && !info.exists()) {
         printErr(fmt(_("lexkit format: file \"%s\" does not exist."), {shownInput}));
         return 1;
     }
-    if (!info.isFile()) {
+    if (!isStandardInput(input) && !info.isFile()) {
         printErr(fmt(_("lexkit format: \"%s\" is not a file."), {shownInput}));
         return 1;
     }
@@ -82,7 +83,7 @@ int runFormat(const QStringList &args)
     const HeapPrefault prefault(static_cast<std::size_t>(info.size()) * 7 / 2);
     try {
         auto list = std::make_unique<TPoEntryList>();
-        const int line = list->LoadFromFile(input);
+        const int line = list->LoadFromFile(readableName(input));
         if (line > 0) {
             // One line for the terminal and for tools that jump to FILE:LINE.
             QString message = list->LoadError();

@@ -10,6 +10,8 @@
 #include "platform/Paths.h"
 #include "uitranslate/UiText.h"
 
+#include <QFile>
+#include <QTemporaryFile>
 #include <QDir>
 
 namespace lexmint::cli {
@@ -108,6 +110,12 @@ int runMerge(const QStringList &args)
     }
     if (files.isEmpty() || files.size() > 2)
         return usageError(_("give the translation and the template"));
+    if (isStandardInput(files.at(0)))
+        return usageError(_("the translation is written back, so it cannot come from standard input (\"-\"); "
+                            "give its file"));
+    const bool templateFromInput = files.size() > 1 && isStandardInput(files.at(1));
+    if (templateFromInput && remember)
+        return usageError(_("--remember cannot keep standard input (\"-\") as the template; give the template's file"));
 
     const QString translation = expandFileName(files.at(0));
     const auto warn = [](const QString &message) { printErr(fmt(_("lexkit merge: %s"), {message})); };
@@ -121,7 +129,32 @@ int runMerge(const QStringList &args)
     }
     MergeToolSettings settings = optionGiven || !haveStored ? chosen : stored;
     settings.Position = stored.Position;
-    settings.Template = files.size() > 1 ? expandFileName(files.at(1)) : stored.Template;
+    // The merge reads its template as a file (a missing translation starts as a copy of
+    // it): standard input is kept in a temporary one first.
+    QTemporaryFile templateCopy;
+    if (templateFromInput) {
+        QFile in;
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        qint64 got = 0;
+        bool copied = templateCopy.open() && in.open(stdin, QIODevice::ReadOnly);
+        while (copied && (got = in.read(block.data(), block.size())) > 0)
+            copied = templateCopy.write(block.constData(), got) == got;
+        if (!copied || got < 0 || !templateCopy.flush()) {
+            printErr(fmt(_("lexkit merge: cannot read the template from standard input. %s"),
+                         {got < 0 ? in.errorString() : templateCopy.errorString()}));
+            return 1;
+        }
+    }
+    settings.Template = templateFromInput ? templateCopy.fileName()
+                        : files.size() > 1 ? expandFileName(files.at(1))
+                                           : stored.Template;
+    // Messages name standard input, not the copy.
+    const auto named = [&](QString message) {
+        if (templateFromInput)
+            message.replace(QDir::toNativeSeparators(templateCopy.fileName()), shownName(files.at(1)))
+                .replace(templateCopy.fileName(), shownName(files.at(1)));
+        return message;
+    };
     if (settings.Template.isEmpty())
         return usageError(_("give the template; the translation has no merge settings file naming one"));
 
@@ -139,22 +172,23 @@ int runMerge(const QStringList &args)
 
     bool merged = false;
     try {
-        merged = RunMergeTool(request, [](const MergeLoadError &error) {
-            printErr(error.message());
+        merged = RunMergeTool(request, [&named](const MergeLoadError &error) {
+            printErr(named(error.message()));
             QString detail = error.detail;
             detail.replace(QLatin1String("\r\n"), QLatin1String(" "));
-            printErr(QStringLiteral("  ") + detail);
+            printErr(QStringLiteral("  ") + named(detail));
         });
         if (remember)
             WriteMergeSettings(translation, settings);
     } catch (const Exception &e) {
-        printErr(e.message());
+        printErr(named(e.message()));
         return 1;
     }
     if (!merged)
         return 1;
     printOut(fmt(_("Merged \"%s\" into \"%s\"."),
-                 {QDir::toNativeSeparators(settings.Template), QDir::toNativeSeparators(translation)}));
+                 {templateFromInput ? shownName(files.at(1)) : QDir::toNativeSeparators(settings.Template),
+                  QDir::toNativeSeparators(translation)}));
     return 0;
 }
 

@@ -38,15 +38,15 @@ QString countWithPercent(int count, int total)
 // Prints one file's statistics; false when it could not be read.
 bool printStatistics(const QString &path, bool &incomplete)
 {
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownName(path);
     printOut(shown);
-    if (!QFileInfo(path).isFile()) {
+    if (!isStandardInput(path) && !QFileInfo(path).isFile()) {
         printErr(fmt(_("File not found: %s"), {shown}));
         return false;
     }
     TPoEntryList catalogue;
     try {
-        const int line = catalogue.LoadFromFile(path);
+        const int line = catalogue.LoadFromFile(readableName(path));
         if (line > 0) {
             printErr(shown + QStringLiteral(": ") + fmt(_("Error in line %u of po file!"), {line}));
             return false;
@@ -93,7 +93,7 @@ int runStats(const QStringList &args)
         }
         if (a == QLatin1String("--check"))
             check = true;
-        else if (a.startsWith(QLatin1Char('-'))) {
+        else if (a.startsWith(QLatin1Char('-')) && !isStandardInput(a)) {
             printErr(fmt(_("lexkit stats: unknown option \"%s\"; see \"lexkit stats --help\"."), {a}));
             return 2;
         } else
@@ -101,6 +101,10 @@ int runStats(const QStringList &args)
     }
     if (files.isEmpty()) {
         printErr(_("lexkit stats: no file given; see \"lexkit stats --help\"."));
+        return 2;
+    }
+    if (files.count(QStringLiteral("-")) > 1) {
+        printErr(_("lexkit stats: standard input (\"-\") can be read once only; see \"lexkit stats --help\"."));
         return 2;
     }
     bool incomplete = false;

@@ -27,6 +27,8 @@ static void printUsage()
         printOut(QStringLiteral("  %1%2").arg(QString::fromLatin1(commands()[i].name), -10)
                      .arg(commands()[i].summary()));
     printOut(QString());
+    printOut(_("A PO file that a command reads may be given as \"-\": standard input. \"--\" ends the"));
+    printOut(_("options: the arguments after it are names, even those that begin with \"-\"."));
     printOut(_("\"lexkit COMMAND --help\" describes a command's arguments."));
 }
 
@@ -71,7 +73,7 @@ int main(int argc, char *argv[])
                 app.emplace(argc, argv);
                 QCoreApplication::setApplicationName(QStringLiteral("lexkit"));
             }
-            return withOutputChecked(c.run(args));
+            return withOutputChecked(c.run(withEndOfOptions(args)));
         }
     }
     printErr(lexmint::fmt(_("lexkit: unknown command \"%s\"; see \"lexkit --help\"."), {name}));

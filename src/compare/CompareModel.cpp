@@ -176,6 +176,8 @@ void TCompareModel::readComparison()
     m_compLoaded = false;
     m_compHeader = TPoHeader();
     TextFileReader tf(CP_UTF8, TextFileReader::ControlZ::EndsFile);
+    // Catalogues saved with old Mac line ends are read line by line.
+    tf.setOldMacLineEnds(true);
     tf.open(CompFile);
     TPoParser parser;
 

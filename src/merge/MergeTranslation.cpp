@@ -59,6 +59,8 @@ public:
     {
         m_creationDate = PoDateTime();
         TextFileReader tf(m_request.templateCodePage, TextFileReader::ControlZ::EndsFile);
+        // Catalogues saved with old Mac line ends are read line by line.
+        tf.setOldMacLineEnds(true);
         tf.open(m_request.templateFile);
         TPoParser parser;
         while (TPoEntry *entry = parser.ReadNextEntry(tf)) {

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -33,6 +34,25 @@ struct Section {
     QString name;
     QString headerRaw;
     QList<Line> lines;
+    // The line of the first setting of each name (ASCII case folded), so that a lookup
+    // costs the same in a section of ten keys and of a hundred thousand.
+    QHash<QString, qsizetype> keyIndex;
+    qsizetype lastSetting = -1;   // the line of the section's last setting
+
+    void reindex()
+    {
+        keyIndex.clear();
+        keyIndex.reserve(lines.size());
+        lastSetting = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].isSetting())
+                continue;
+            if (const QString folded = asciiLower(lines[i].key); !keyIndex.contains(folded))
+                keyIndex.insert(folded, i);
+            lastSetting = i;
+        }
+    }
+    qsizetype find(const QString &key) const { return keyIndex.value(asciiLower(key), -1); }
 };
 
 Line parseLine(const QString &raw, bool inSection)
@@ -120,31 +140,31 @@ struct IniFile::Data {
     bool crlf = true;
     bool finalLineEnd = true;
     QList<Section> sections{Section{true, {}, {}, {}}};
+    QHash<QString, qsizetype> sectionIndex;   // the first section of each name (ASCII case folded)
 
+    void reindexSections()
+    {
+        sectionIndex.clear();
+        for (qsizetype i = 0; i < sections.size(); ++i)
+            if (!sections[i].isPreamble)
+                if (const QString folded = asciiLower(sections[i].name); !sectionIndex.contains(folded))
+                    sectionIndex.insert(folded, i);
+    }
     Section *findSection(const QString &name)
     {
-        for (Section &s : sections)
-            if (!s.isPreamble && sameTextAscii(s.name, name))
-                return &s;
-        return nullptr;
+        const qsizetype i = sectionIndex.value(asciiLower(name), -1);
+        return i < 0 ? nullptr : &sections[i];
     }
     const Section *findSection(const QString &name) const
     {
         return const_cast<Data *>(this)->findSection(name);
-    }
-    static qsizetype findKey(const Section &section, const QString &key)
-    {
-        for (qsizetype i = 0; i < section.lines.size(); ++i)
-            if (section.lines[i].isSetting() && sameTextAscii(section.lines[i].key, key))
-                return i;
-        return -1;
     }
     const Line *findLine(const QString &section, const QString &key) const
     {
         const Section *s = findSection(section);
         if (!s)
             return nullptr;
-        const qsizetype i = findKey(*s, key);
+        const qsizetype i = s->find(key);
         return i < 0 ? nullptr : &s->lines[i];
     }
 
@@ -172,6 +192,9 @@ void IniFile::Data::parse(const QString &text)
         else
             sections.last().lines.append(parseLine(raw, !sections.last().isPreamble));
     }
+    for (Section &s : sections)
+        s.reindex();
+    reindexSections();
 }
 
 QString IniFile::Data::compose() const
@@ -342,7 +365,7 @@ QStringList IniFile::keys(const QString &section) const
     QStringList names;
     if (const Section *s = d->findSection(section))
         for (qsizetype i = 0; i < s->lines.size(); ++i)
-            if (s->lines[i].isSetting() && Data::findKey(*s, s->lines[i].key) == i)
+            if (s->lines[i].isSetting() && s->find(s->lines[i].key) == i)
                 names << s->lines[i].key;
     return names;
 }
@@ -386,11 +409,12 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         if (!emptyFile && !endsBlank)
             last.lines.append(Line{});
         d->sections.append(Section{false, section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
+        d->sectionIndex.insert(asciiLower(section), d->sections.size() - 1);
         s = &d->sections.last();
     }
     const QString k = trimmed(key);
     const QString v = trimmed(value);
-    const qsizetype i = Data::findKey(*s, k);
+    const qsizetype i = s->find(k);
     if (i >= 0) {
         Line &line = s->lines[i];
         if (line.value != v) {
@@ -400,17 +424,19 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         return;
     }
     // A new key goes after the section's last setting, so blank lines and comments
-    // that lead to the next section stay where they are.
-    qsizetype at = -1;
-    for (qsizetype j = 0; j < s->lines.size(); ++j)
-        if (s->lines[j].isSetting())
-            at = j;
+    // that lead to the next section stay where they are. Only lines that are no
+    // setting follow it, so the lines of the settings stay where the index has them.
+    qsizetype at = s->lastSetting;
     if (at < 0)
         for (qsizetype j = 0; j < s->lines.size(); ++j)
             if (!trimmed(s->lines[j].raw).isEmpty())
                 at = j;
     const QString raw = k + QLatin1Char('=') + v;
     s->lines.insert(at + 1, Line{raw, k, v, k.size() + 1});
+    if (s->lines[at + 1].isSetting()) {
+        s->keyIndex.insert(asciiLower(k), at + 1);
+        s->lastSetting = at + 1;
+    }
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -425,13 +451,16 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    if (Section *s = d->findSection(section))
+    if (Section *s = d->findSection(section); s && s->find(key) >= 0) {
         s->lines.removeIf([&key](const Line &line) { return line.isSetting() && sameTextAscii(line.key, key); });
+        s->reindex();
+    }
 }
 
 void IniFile::eraseSection(const QString &section)
 {
     d->sections.removeIf([&section](const Section &s) { return !s.isPreamble && sameTextAscii(s.name, section); });
+    d->reindexSections();
 }
 
 } // namespace lexmint

@@ -14,7 +14,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,15 +49,66 @@ QByteArray nameOf(const QByteArray &path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+constexpr char CompanionDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr qsizetype CompanionSuffixLength = 8;
+// A save may not yet hold the lock on a file it has just created; an empty file younger
+// than this is left alone.
+constexpr time_t FreshPartialSeconds = 60;
+
 // A name beside `path` that no file has yet: hidden, after the file it stands for, so
 // that one left behind by a killed process shows what it was.
 QByteArray companionName(const QByteArray &path)
 {
-    static constexpr char Digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix(8, '\0');
+    QByteArray suffix(CompanionSuffixLength, '\0');
     for (char &c : suffix)
-        c = Digits[QRandomGenerator::global()->bounded(int(sizeof Digits - 1))];
+        c = CompanionDigits[QRandomGenerator::global()->bounded(int(sizeof CompanionDigits - 1))];
     return folderOf(path) + "/." + nameOf(path) + '.' + suffix;
+}
+
+bool isCompanionOf(const char *entry, const QByteArray &prefix)
+{
+    const qsizetype length = qsizetype(std::strlen(entry));
+    if (length != prefix.size() + CompanionSuffixLength || std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
+        return false;
+    for (const char *c = entry + prefix.size(); *c; ++c)
+        if (!std::strchr(CompanionDigits, *c))
+            return false;
+    return true;
+}
+
+// New files of saves of `target` that a killed process left behind: files named as a
+// save names its new file, which no running save holds locked (every save locks its
+// new file as it creates it).
+void removeStalePartialFiles(const QByteArray &target)
+{
+    const QByteArray folder = folderOf(target);
+    const QByteArray prefix = '.' + nameOf(target) + '.';
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isCompanionOf(entry->d_name, prefix))
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        const int fd = retryInterrupted(
+            [&] { return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && (st.st_size > 0 || now - st.st_mtime > FreshPartialSeconds) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Whether files without a name can be made and named later here.
+bool unnamedFilesWork()
+{
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted;
 }
 
 QString reasonText(int code)
@@ -174,10 +229,20 @@ bool SaveFile::open(OpenMode mode)
     }
 
     if (!m_direct) {
+        removeStalePartialFiles(target);
         // Private until complete when it replaces a file: that file's bits may be
         // narrower than the default. A new file starts with the default, so that the
         // umask and the folder's default rights apply.
         const mode_t startMode = m_replacing || m_newFilePermissions || m_permissions ? 0600 : 0666;
+#ifdef O_TMPFILE
+        // Where the file system can, the new file has no name until it is complete: a
+        // process killed while writing leaves nothing behind.
+        if (unnamedFilesWork()) {
+            m_fd = retryInterrupted(
+                [&] { return ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, startMode); });
+            m_unnamed = m_fd >= 0;
+        }
+#endif
         for (int attempt = 0; m_fd < 0; ++attempt) {
             QByteArray path = companionName(target);
             m_fd = retryInterrupted(
@@ -187,6 +252,8 @@ bool SaveFile::open(OpenMode mode)
             else if (errno != EEXIST || attempt > 100)
                 return fail(SaveStep::Create, errno);
         }
+        // Tells a later save that this file is being written, not left behind.
+        (void)::flock(m_fd, LOCK_EX | LOCK_NB);
     }
     m_buffer.reserve(BufferSize);
     return QIODevice::open(WriteOnly | Unbuffered);
@@ -367,6 +434,8 @@ bool SaveFile::commit()
     if (ok && !m_direct) {
         ok = applyAttributes() && (check(SaveStep::Sync) && (::fdatasync(m_fd) == 0 || fail(SaveStep::Sync, errno)));
     }
+    if (ok && m_unnamed)
+        ok = giveName();
     if (ok) {
         // Some file systems (network ones) report a failed write only here.
         const int closed = ::close(m_fd);
@@ -379,6 +448,23 @@ bool SaveFile::commit()
     return ok;
 }
 
+// The complete unnamed file gets a name beside the target, from which it takes the
+// target's name as a named one would.
+bool SaveFile::giveName()
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0;; ++attempt) {
+        const QByteArray path = companionName(encoded(m_target));
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_newPath = QFile::decodeName(path);
+            m_unnamed = false;
+            return true;
+        }
+        if (errno != EEXIST || attempt > 100)
+            return fail(SaveStep::Replace, errno);
+    }
+}
+
 void SaveFile::removeNewFile()
 {
     if (m_fd >= 0)
@@ -389,6 +475,7 @@ void SaveFile::removeNewFile()
     m_newPath.clear();
     m_buffer.clear();
     m_direct = false;
+    m_unnamed = false;
     m_replacing = false;
 }
 

@@ -20,6 +20,11 @@
 // UTF-8, is refused: such a name comes from a file name that could not be decoded, and
 // creating it would make a second file beside the one meant.
 //
+// Where the file system allows it, the new file has no name until it is complete, so a
+// process killed while writing leaves nothing; elsewhere it is a hidden file beside the
+// target, locked while it is written, and a later save of the same target removes such
+// files that a killed save left behind.
+//
 // The disk starts on the data while the rest is still being produced (large results
 // are written in steps of half a megabyte), so the final flush has little left to wait
 // for. Writes reach the file in blocks of 64 KiB.
@@ -107,6 +112,7 @@ private:
     bool applyAttributes();
     bool makeBackup();
     bool takeName();
+    bool giveName();
     void removeNewFile();
 
     QString m_name;
@@ -122,6 +128,7 @@ private:
 
     int m_fd = -1;
     bool m_direct = false;        // writing into an existing special file
+    bool m_unnamed = false;       // the new file has no name yet
     bool m_replacing = false;     // a regular file is there to be replaced
     quint32 m_oldOwner = 0;
     quint32 m_oldGroup = 0;

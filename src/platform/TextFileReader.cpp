@@ -60,6 +60,8 @@ void TextFileReader::setDevice(QIODevice *device)
     m_text.resize(0);
     m_textPos = 0;
     m_slowUntil = 0;
+    m_lineEndsDecided = false;
+    m_oldMac = false;
     m_bufferIsUtf8 = !m_codec;
     if (m_device && !isAsciiCompatible(m_codePage))
         loadWholeDeviceAsUtf8();
@@ -164,7 +166,9 @@ void TextFileReader::readLine(QString &line)
 QStringView TextFileReader::readLineView()
 {
     m_fault = LineFault::None;
-    m_lineFromBlock = m_textPos < m_text.size() || decodeBlock();
+    if (!m_lineEndsDecided)
+        decideLineEnds();
+    m_lineFromBlock = !m_oldMac && (m_textPos < m_text.size() || decodeBlock());
     if (m_lineFromBlock)
         return nextDecodedLine();
     readRawLine();
@@ -248,6 +252,29 @@ void TextFileReader::compact()
     m_pos = 0;
 }
 
+// Old Mac line ends are told by the first line end of the file: a carriage return that
+// no line feed follows.
+void TextFileReader::decideLineEnds()
+{
+    m_lineEndsDecided = true;
+    if (!m_acceptOldMac || !m_device)
+        return;
+    for (qsizetype i = m_pos;; ++i) {
+        while (i + 1 >= m_buffer.size() && m_end < 0 && !m_deviceDone && fill()) {
+        }
+        const qsizetype limit = m_end >= 0 ? m_end : m_buffer.size();
+        if (i >= limit)
+            return;
+        const char c = m_buffer.at(i);
+        if (c == '\n')
+            return;
+        if (c == '\r') {
+            m_oldMac = i + 1 >= limit || m_buffer.at(i + 1) != '\n';
+            return;
+        }
+    }
+}
+
 // One line by all the line rules, into m_line.
 void TextFileReader::readRawLine()
 {
@@ -265,6 +292,22 @@ void TextFileReader::readRawLine()
         const qsizetype limit = m_end >= 0 ? m_end : m_buffer.size();
         const char *base = m_buffer.constData();
         const void *lf = scan < limit ? std::memchr(base + scan, '\n', size_t(limit - scan)) : nullptr;
+        if (m_oldMac) {
+            // The first carriage return before the line feed ends the line, with the
+            // line feed when one follows it; one at the end of the bytes read so far
+            // waits for the next byte.
+            const qsizetype to = lf ? static_cast<const char *>(lf) - base : limit;
+            const void *cr = scan < to ? std::memchr(base + scan, '\r', size_t(to - scan)) : nullptr;
+            if (cr) {
+                const qsizetype at = static_cast<const char *>(cr) - base;
+                if (at + 1 < limit || m_end >= 0 || m_deviceDone || !fill()) {
+                    lineEnd = at;
+                    next = at + 1 < (m_end >= 0 ? m_end : m_buffer.size()) && m_buffer.at(at + 1) == '\n' ? at + 2 : at + 1;
+                    break;
+                }
+                continue;   // more bytes came: look again from the same place
+            }
+        }
         if (lf) {
             lineEnd = static_cast<const char *>(lf) - base;
             next = lineEnd + 1;

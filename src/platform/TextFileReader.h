@@ -3,7 +3,9 @@
 //
 // Line rules: a line ends at a line feed or at a carriage return followed by a line
 // feed; a carriage return that is not followed by a line feed is dropped from the line
-// and does not end it. A last line without a line end still counts.
+// and does not end it. A last line without a line end still counts. With
+// setOldMacLineEnds(true), a file whose first line end is a carriage return alone has
+// the line ends of old Mac systems: every carriage return alone ends a line too.
 //
 // Control-Z (byte 26): with ControlZ::EndsFile, a control-Z ends the file when nothing
 // but further control-Z bytes and line ends follow it (what old editors append);
@@ -44,6 +46,11 @@ public:
     void open(const QString &fileName);
     // Reads from a device the caller opened and keeps owning.
     void setDevice(QIODevice *device);
+    // Before the first line: whether a file of carriage returns alone is read line by
+    // line (see above).
+    void setOldMacLineEnds(bool accept) { m_acceptOldMac = accept; }
+    // The file turned out to have old Mac line ends (known after the first line).
+    bool hasOldMacLineEnds() const { return m_oldMac; }
     void close();
     bool isOpen() const { return m_device != nullptr; }
     const QString &fileName() const { return m_fileName; }
@@ -72,6 +79,7 @@ private:
     bool decodeBlock();
     QStringView nextDecodedLine();
     void readRawLine();
+    void decideLineEnds();
     void compact();
 
     int m_codePage;
@@ -96,6 +104,9 @@ private:
     bool m_bufferIsUtf8 = true;   // false: the buffer holds bytes of m_codec's code page
     LineFault m_fault = LineFault::None;
     qint64 m_lineNumber = 0;
+    bool m_acceptOldMac = false;
+    bool m_lineEndsDecided = false;
+    bool m_oldMac = false;        // a carriage return alone ends a line
 };
 
 } // namespace lexmint

@@ -108,10 +108,11 @@ QList<LanguageEntry> readLanguageCountForm(const IniFile &ini, const SelectableL
             continue;
         bool ok = false;
         const int n = QStringView(key).mid(8).toInt(&ok, 10);
-        if (ok && n >= 0 && n < count && QStringView(key).mid(8) == QString::number(n) && !positions.contains(n))
+        if (ok && n >= 0 && n < count && QStringView(key).mid(8) == QString::number(n))
             positions.append(n);
     }
     std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     for (const int i : std::as_const(positions)) {
         const QString value = ini.readString(SecDesk, languageKey(i));
         if (value.isEmpty())

@@ -95,6 +95,8 @@ private slots:
                                              << QStringList{"a|b => |"};
         QTest::newRow("a msgid after a complete entry begins the next")
             << "msgid \"a\"\nmsgstr \"b\"\nmsgid \"c\"\nmsgstr \"d\"" << QStringList{"a => b", "c => d"};
+        QTest::newRow("a flag line naming no flag stays a comment")
+            << "#,\n#, ,\nmsgid \"a\"\nmsgstr \"b\"\n\n#,\n" << QStringList{"a => b {#,|#, ,}", "#*1 =>  {#,}"};
         QTest::newRow("comments after a complete entry begin the next")
             << "msgid \"a\"\nmsgstr \"b\"\n\"b2\"\n#: x.c:1\n#, fuzzy\nmsgid \"c\"\nmsgstr \"d\""
             << QStringList{"a => bb2", "c => d (fuzzy) {#: x.c:1}"};
@@ -140,8 +142,8 @@ private slots:
         QTest::newRow("obsolete entries get numbered keys")
             << "#~ msgid \"x\"\n#~ msgstr \"y\"\n\n#, fuzzy\n#~ msgid \"z\"\n#~ msgstr \"\""
             << QStringList{"#*1 => ", "#*2 =>  (fuzzy)"};
-        QTest::newRow("escapes") << "msgid \"a\\x41b \\q \\r \\\\ \\\" \\t \\n\"\nmsgstr \"\\0\""
-                                 << QStringList{"aAb q \r \\ \" \t \n => |"};
+        QTest::newRow("escapes") << "msgid \"a\\x41b \\q \\r \\\\ \\\" \\t \\n\"\nmsgstr \"\\102\""
+                                 << QStringList{"aAb q \r \\ \" \t \n => B"};
         QTest::newRow("one double quote is an empty string") << "msgid \"\nmsgstr \"b\"" << QStringList{" => b"};
     }
     void entries()
@@ -185,6 +187,8 @@ private slots:
         QTest::newRow("octal takes three digits at most") << "\\1011" << "A1";
         QTest::newRow("octal stops at 8") << "\\18" << QStringLiteral("\u00018");
         QTest::newRow("octal bytes spell UTF-8") << "Gr\\303\\266\\303\\237e" << QStringLiteral("Gr\u00f6\u00dfe");
+        QTest::newRow("octal bytes of U+FEFF first in the run") << "\\357\\273\\277x" << QStringLiteral("\uFEFFx");
+        QTest::newRow("octal bytes of U+FEFF twice") << "\\357\\273\\277\\357\\273\\277" << QStringLiteral("\uFEFF\uFEFF");
         QTest::newRow("final lone backslash stays") << "abc\\" << "abc\\";
         QTest::newRow("backslash pair") << "\\\\" << "\\";
         QTest::newRow("escaped backslash at the end") << "a\\\\" << "a\\";
@@ -218,6 +222,23 @@ private slots:
         QTest::newRow("octal bytes that are no UTF-8") << "msgid \"\\344x\"" << 1
                                                        << "Exception EConvertError in line 1:\r\n"
                                                           "Octal escapes that are no UTF-8 byte sequence: \\344x";
+        QTest::newRow("octal escape above a byte") << "msgid \"a\\400b\"" << 1
+                                                   << "Exception EConvertError in line 1:\r\n"
+                                                      "The octal escape \\400 is above \\377, the largest byte value";
+        QTest::newRow("largest octal escape") << "msgid \"a\"\nmsgstr \"\\303\\777\"" << 2
+                                              << "Exception EConvertError in line 2:\r\n"
+                                                 "The octal escape \\777 is above \\377, the largest byte value";
+        QTest::newRow("octal NUL in a msgstr") << "msgid \"a\"\nmsgstr \"x\\0\"" << 2
+                                               << "Exception EConvertError in line 2:\r\n"
+                                                  "A NUL character (\\0) cannot be part of a catalogue string";
+        QTest::newRow("hexadecimal NUL in a context") << "msgctxt \"\\x00\"" << 1
+                                                      << "Exception EConvertError in line 1:\r\n"
+                                                         "A NUL character (\\0) cannot be part of a catalogue string";
+        QTest::newRow("NUL in a plural form") << "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"\\000\"" << 3
+                                              << "Exception EConvertError in line 3:\r\n"
+                                                 "A NUL character (\\0) cannot be part of a catalogue string";
+        QTest::newRow("second msgid_plural") << "msgid \"a\"\nmsgid_plural \"b\"\nmsgid_plural \"c\"" << 3
+                                             << "Exception Exception in line 3:\r\nIllegal line: msgid_plural \"c\"";
         QTest::newRow("unclosed string") << "msgid \"abc" << 1 << "Exception Exception in line 1:\r\nIllegal line: \"abc";
         QTest::newRow("keyword glued to letters") << "\n\nmsgidx \"a\"" << 3
                                                   << "Exception Exception in line 3:\r\nIllegal line: x \"a\"";

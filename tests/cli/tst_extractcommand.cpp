@@ -80,6 +80,9 @@ private slots:
         QVERIFY2(r.out.contains(QLatin1String("Overwrite ") + out + QLatin1String("/default.po aborted")),
                  qPrintable(r.out));
         QVERIFY(!r.out.contains(QLatin1String("Canceled by user")));
+        // No question the command could not take an answer to; what to do instead.
+        QVERIFY2(!r.out.contains(QLatin1Char('?')), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("The existing template is kept; \"--overwrite\" replaces it.")), qPrintable(r.out));
         QCOMPARE(readFile(out + QStringLiteral("/default.po")), QByteArray("older template\n"));
 
         r = lexkit({dir.path(), QStringLiteral("--output=") + out, QStringLiteral("--overwrite")});

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,29 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return path;
+}
+
+// GNU msgfmt's verdict on a catalogue, with its messages when it refuses it.
+bool gnuAccepts(const QString &file, QString *messages)
+{
+    const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+    if (msgfmt.isEmpty()) {
+        *messages = QStringLiteral("GNU msgfmt is needed");
+        return false;
+    }
+    const ProgramRun r = runProgram(msgfmt, {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), file});
+    *messages = r.err;
+    return r.exitCode == 0;
+}
+
+// The catalogue as GNU msgcat sees it, in one layout.
+QByteArray gnuNormalForm(const QString &file)
+{
+    const QString msgcat = QStandardPaths::findExecutable(QStringLiteral("msgcat"));
+    if (msgcat.isEmpty())
+        return "GNU msgcat is needed";
+    const ProgramRun r = runProgram(msgcat, {QStringLiteral("--no-wrap"), QStringLiteral("-o"), QStringLiteral("-"), file});
+    return r.exitCode == 0 ? r.outBytes : "msgcat failed: " + r.err.toUtf8();
 }
 
 const QByteArray goodPo = "# note\nmsgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"b\"\nmsgstr \"B\"\n\nmsgid \"a\"\nmsgstr \"A\"\n";
@@ -81,6 +105,71 @@ private slots:
         QCOMPARE(r.err.trimmed(), dir.filePath(message));
         QCOMPARE(readFile(out), QByteArray("previous contents"));
         QCOMPARE(readFile(in), input);
+    }
+
+    // Escapes GNU tools accept: those the catalogue can hold come back as GNU reads them;
+    // those it cannot (a byte value above 255, a NUL, which the catalogue takes for the
+    // separator of plural forms) are refused with file and line, never turned into a
+    // string of another shape, and OUT stays as it was.
+    void escapes_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("message");   // empty: formatted
+        QTest::newRow("octal above a byte") << "octal-above-byte.po"
+                                            << "octal-above-byte.po:10: Exception EConvertError in line 10: "
+                                               "The octal escape \\400 is above \\377, the largest byte value";
+        QTest::newRow("octal above a byte in the header")
+            << "octal-above-byte-header.po"
+            << "octal-above-byte-header.po:3: Exception EConvertError in line 3: "
+               "The octal escape \\400 is above \\377, the largest byte value";
+        QTest::newRow("octal NUL in a continuation line")
+            << "nul-octal.po"
+            << "nul-octal.po:8: Exception EConvertError in line 8: A NUL character (\\0) cannot be part of a catalogue string";
+        QTest::newRow("hexadecimal NUL in a msgid")
+            << "nul-hex-msgid.po"
+            << "nul-hex-msgid.po:6: Exception EConvertError in line 6: A NUL character (\\0) cannot be part of a catalogue string";
+        QTest::newRow("NUL in a plural form")
+            << "nul-in-plural.po"
+            << "nul-in-plural.po:8: Exception EConvertError in line 8: A NUL character (\\0) cannot be part of a catalogue string";
+        QTest::newRow("escaped byte-order marks are text") << "byte-order-mark-escaped.po" << "";
+    }
+    void escapes()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, message);
+        const QString in = QStringLiteral(LEXMINT_TEST_DIR "/data/escapes/") + fixture;
+        QString gnu;
+        QVERIFY2(gnuAccepts(in, &gnu), qPrintable(gnu));
+        QTemporaryDir dir;
+        const QString out = writeFile(dir, "out.po", "previous contents");
+        const ProgramRun r = lexkit({QStringLiteral("format"), in, QStringLiteral("-o"), out});
+        if (!message.isEmpty()) {
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(r.err.trimmed(), QStringLiteral(LEXMINT_TEST_DIR "/data/escapes/") + message);
+            QCOMPARE(readFile(out), QByteArray("previous contents"));
+            return;
+        }
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(gnuAccepts(out, &gnu), qPrintable(gnu));
+        QCOMPARE(gnuNormalForm(out), gnuNormalForm(in));
+    }
+
+    // A catalogue saved with the line ends of old Mac systems (a carriage return alone)
+    // is read line by line: formatted, its entries come back; counted, they count.
+    void oldMacLineEnds()
+    {
+        const QString in = QStringLiteral(LEXMINT_TEST_DIR "/data/old-mac-line-ends.po");
+        QVERIFY(!readFile(in).contains('\n'));
+        const ProgramRun r = lexkit({QStringLiteral("format"), in});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.outBytes, QByteArray("msgid \"\"\r\nmsgstr \"\"\r\n\"Content-Type: text/plain; charset=UTF-8\\n\"\r\n\r\n"
+                                        "#: a.pas:1\r\nmsgid \"Open\"\r\nmsgstr \"\xC3\x96""ffnen\"\r\n\r\n"
+                                        "msgid \"Close\"\r\nmsgstr \"Schlie\xC3\x9F""en\"\r\n\r\n"));
+        const ProgramRun stats = lexkit({QStringLiteral("stats"), QStringLiteral("--check"), in});
+        QCOMPARE(stats.exitCode, 0);
+        QVERIFY2(stats.out.contains(QStringLiteral("Number of entries: 2")), qPrintable(stats.out));
+        QVERIFY2(stats.out.contains(QStringLiteral("Translated: 2 (100%)")), qPrintable(stats.out));
     }
 
     void arguments_data()

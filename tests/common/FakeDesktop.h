@@ -19,13 +19,12 @@ public:
         const QString root = m_dir.path();
         for (const char *sub : {"home", "data/applications", "sysdata", "config", "sysconfig", "runtime"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
-        // The system's MIME database stays visible, as on any desktop (file types only,
-        // no applications).
-        if (QFile::exists(QStringLiteral("/usr/share/mime/mime.cache")))
-            QFile::link(QStringLiteral("/usr/share/mime"), root + QStringLiteral("/sysdata/mime"));
         set("HOME", root + QStringLiteral("/home"));
         set("XDG_DATA_HOME", root + QStringLiteral("/data"));
-        set("XDG_DATA_DIRS", root + QStringLiteral("/sysdata"));
+        // The system's MIME database stays visible, as on any desktop (file types only,
+        // no applications).
+        const QString mime = systemMimeFolder();
+        set("XDG_DATA_DIRS", root + QStringLiteral("/sysdata") + (mime.isEmpty() ? QString() : QLatin1Char(':') + mime));
         set("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
         set("XDG_CONFIG_DIRS", root + QStringLiteral("/sysconfig"));
         set("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
@@ -82,6 +81,23 @@ public:
     }
 
 private:
+    // A data folder that holds nothing but a link to the system's MIME database, made once
+    // and kept until the process ends. Qt's MIME database goes on reading from the folders
+    // it found until it looks at the environment again, seconds later, and warns about
+    // every type whose file it cannot find there by then: a link inside this desktop's
+    // own folder would be gone under the test functions that follow it.
+    static QString systemMimeFolder()
+    {
+        static const QString folder = [] {
+            static QTemporaryDir parent;
+            if (!QFile::exists(QStringLiteral("/usr/share/mime/mime.cache")) || !parent.isValid()
+                || !QFile::link(QStringLiteral("/usr/share/mime"), parent.filePath(QStringLiteral("mime"))))
+                return QString();
+            return parent.path();
+        }();
+        return folder;
+    }
+
     void remember(const char *name)
     {
         if (!m_saved.contains(name))

@@ -189,6 +189,47 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("top=ignored\r\n[b]\r\nx=1\r\n"));
     }
 
+    // Lookups find every key where the edits before them left it: new keys after the
+    // last setting (before the comments that lead to the next section), deleted keys
+    // gone with the settings after them still found, an erased section written anew.
+    void lookupsFollowEdits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        writeFile(path, "[A]\r\nk1=1\r\nk2=2\r\nk3=3\r\n; about B\r\n\r\n[B]\r\n; only a comment\r\n\r\n[C]\r\nz=9\r\n");
+        IniFile ini(path);
+        const QString a = QStringLiteral("a"), b = QStringLiteral("B"), c = QStringLiteral("c");
+        ini.writeString(a, QStringLiteral("K4"), QStringLiteral("4"));
+        ini.deleteKey(a, QStringLiteral("K2"));
+        ini.writeString(a, QStringLiteral("k5"), QStringLiteral("5"));
+        ini.writeString(a, QStringLiteral("k1"), QStringLiteral("one"));
+        ini.writeString(b, QStringLiteral("y"), QStringLiteral("why"));
+        ini.writeString(b, QStringLiteral("w"), QStringLiteral("double"));
+        ini.eraseSection(c);
+        ini.writeString(c, QStringLiteral("Z"), QStringLiteral("new"));
+        const auto check = [&](const IniFile &read) {
+            QCOMPARE(read.keys(a), (QStringList{"k1", "k3", "K4", "k5"}));
+            QCOMPARE(read.readString(a, QStringLiteral("K1")), QStringLiteral("one"));
+            QVERIFY(!read.hasKey(a, QStringLiteral("k2")));
+            QCOMPARE(read.readString(a, QStringLiteral("k3")), QStringLiteral("3"));
+            QCOMPARE(read.readString(a, QStringLiteral("k4")), QStringLiteral("4"));
+            QCOMPARE(read.readString(a, QStringLiteral("K5")), QStringLiteral("5"));
+            QCOMPARE(read.keys(b), (QStringList{"y", "w"}));
+            QCOMPARE(read.readString(b, QStringLiteral("w")), QStringLiteral("double"));
+            QCOMPARE(read.sections(), (QStringList{"A", "B", "c"}));
+            QCOMPARE(read.readString(c, QStringLiteral("z")), QStringLiteral("new"));
+        };
+        check(ini);
+        if (QTest::currentTestFailed())
+            return;
+        ini.save();
+        check(IniFile(path));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(readFile(path), QByteArray("[A]\r\nk1=one\r\nk3=3\r\nK4=4\r\nk5=5\r\n; about B\r\n\r\n"
+                                            "[B]\r\n; only a comment\r\ny=why\r\nw=double\r\n\r\n[c]\r\nZ=new\r\n"));
+    }
+
     void bytesThatAreNoText_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -504,6 +505,85 @@ private slots:
         QVERIFY(!file.commit());
         QCOMPARE(readFile(name), Old);
         QCOMPARE(entriesOf(dir.path()), QStringList{"de.po"});
+    }
+
+    // A killed save leaves its new file beside the target; the next save of that target
+    // removes such files, but none that a running save still writes, none that only
+    // looks alike, and no empty one a save may have just created.
+    void staleNewFilesOfTheTargetAreRemoved_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<QByteArray>("contents");   // "<folder>": a folder of that name
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("lockedByASave");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("half written") << ".de.po.k3x9q0ab" << QByteArray("msgid \"half") << 5 << false << true;
+        QTest::newRow("empty and old") << ".de.po.k3x9q0ab" << QByteArray() << 3600 << false << true;
+        QTest::newRow("empty and just made") << ".de.po.k3x9q0ab" << QByteArray() << 0 << false << false;
+        QTest::newRow("being written") << ".de.po.k3x9q0ab" << QByteArray("msgid \"half") << 3600 << true << false;
+        QTest::newRow("another target's") << ".fr.po.k3x9q0ab" << QByteArray("x") << 3600 << false << false;
+        QTest::newRow("a shorter suffix") << ".de.po.k3x9q0a" << QByteArray("x") << 3600 << false << false;
+        QTest::newRow("capital letters") << ".de.po.K3X9Q0AB" << QByteArray("x") << 3600 << false << false;
+        QTest::newRow("not hidden") << "de.po.k3x9q0ab" << QByteArray("x") << 3600 << false << false;
+        QTest::newRow("a folder") << ".de.po.k3x9q0ab" << QByteArray("<folder>") << 3600 << false << false;
+    }
+    void staleNewFilesOfTheTargetAreRemoved()
+    {
+        QFETCH(QString, leftover);
+        QFETCH(QByteArray, contents);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, lockedByASave);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("de.po"));
+        writeFile(name, Old);
+        const QString path = dir.filePath(leftover);
+        if (contents == "<folder>")
+            QVERIFY(QDir().mkdir(path));
+        else
+            writeFile(path, contents);
+        const QByteArray encodedPath = QFile::encodeName(path);
+        const struct timespec times[2] = {{::time(nullptr) - ageSeconds, 0}, {::time(nullptr) - ageSeconds, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, encodedPath.constData(), times, 0), 0);
+        // A running save holds its new file locked; here the test is that save.
+        const int held = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        if (lockedByASave)
+            QCOMPARE(::flock(held, LOCK_EX), 0);
+        QCOMPARE(save(name, New), QString());
+        ::close(held);
+        QCOMPARE(readFile(name), New);
+        QStringList expected{QStringLiteral("de.po")};
+        if (!removed)
+            expected << leftover;
+        expected.sort();
+        QStringList left = entriesOf(dir.path());
+        left.sort();
+        QCOMPARE(left, expected);
+    }
+
+    // While a save writes, a process killed then would leave as little as possible: where
+    // the file system can hold a file without a name, nothing beside the target.
+    void theNewFileHasNoNameWhileItIsWritten()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("de.po"));
+        writeFile(name, Old);
+        QStringList whileWriting;
+        SaveFile file(name);
+        file.setStepCheck([&](SaveStep s) {
+            if (s == SaveStep::Write)
+                whileWriting = entriesOf(dir.path());
+            return 0;
+        });
+        QCOMPARE(save(file, New), QString());
+        QCOMPARE(readFile(name), New);
+        QCOMPARE(entriesOf(dir.path()), QStringList{"de.po"});
+#ifdef O_TMPFILE
+        QCOMPARE(whileWriting, QStringList{"de.po"});
+#else
+        QCOMPARE(whileWriting.size(), 2);
+#endif
     }
 
     // --- the lock ---

@@ -206,6 +206,22 @@ private slots:
         QFETCH(QStringList, filled);
         QCOMPARE(commandForFile(command, QStringLiteral("/p/a b.po")), filled);
     }
+
+    // Qt's MIME database keeps the folders it found under a fake desktop for a while
+    // after the desktop went; the file types it reads then must still be there (a file
+    // model of a later window test looks up types of its own).
+    void fileTypesStayReadableAfterTheDesktopWent()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/share/mime/mime.cache")))
+            QSKIP("no system MIME database");
+        {
+            const FakeDesktop desktop;
+            QCOMPARE(QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).name(), QStringLiteral("text/plain"));
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (const char *type : {"application/json", "application/x-zerosize", "application/x-shellscript"})
+            QVERIFY2(!QMimeDatabase().mimeTypeForName(QLatin1String(type)).comment().isEmpty(), type);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShellOpen)

@@ -43,9 +43,10 @@ private:
 };
 
 ReadResult readAll(QIODevice &device, int codePage = CP_UTF8,
-                   TextFileReader::ControlZ controlZ = TextFileReader::ControlZ::EndsFile)
+                   TextFileReader::ControlZ controlZ = TextFileReader::ControlZ::EndsFile, bool oldMac = false)
 {
     TextFileReader reader(codePage, controlZ);
+    reader.setOldMacLineEnds(oldMac);
     reader.setDevice(&device);
     ReadResult r;
     while (!reader.atEnd()) {
@@ -120,6 +121,42 @@ private slots:
         const ReadResult r = readAll(bytes);
         QCOMPARE(r.lines, lines);
         QCOMPARE(r.faults, faults);
+    }
+
+    // Files of old Mac systems end their lines with a carriage return alone; a reader that
+    // accepts them tells them by their first line end, read whole or a few bytes at a time.
+    void oldMacLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("faults");
+        QTest::newRow("CR ends lines") << QByteArray("a\rbc\rd") << QStringList{"a", "bc", "d"} << "...";
+        QTest::newRow("final CR adds no line") << QByteArray("a\rb\r") << QStringList{"a", "b"} << "..";
+        QTest::newRow("empty lines count") << QByteArray("a\r\r\rb") << QStringList{"a", "", "", "b"} << "....";
+        QTest::newRow("CR LF and LF later end lines too") << QByteArray("a\rb\r\nc\nd") << QStringList{"a", "b", "c", "d"} << "....";
+        QTest::newRow("CR LF split by a refill") << QByteArray("a\rbc\r\nd") << QStringList{"a", "bc", "d"} << "...";
+        QTest::newRow("first line end CR LF: lone CR dropped") << QByteArray("a\r\nb\rc\n") << QStringList{"a", "bc"} << "..";
+        QTest::newRow("first line end LF: lone CR dropped") << QByteArray("a\nb\rc") << QStringList{"a", "bc"} << "..";
+        QTest::newRow("one line without an end") << QByteArray("abc") << QStringList{"abc"} << ".";
+        QTest::newRow("control-Z at the end") << QByteArray("a\rb\r\x1A") << QStringList{"a", "b"} << "..";
+        QTest::newRow("invalid UTF-8 marks its line")
+            << QByteArray("a\r\xC3(\rb") << QStringList{"a", QStringLiteral("\uFFFD("), "b"} << ".u.";
+    }
+    void oldMacLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, faults);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const ReadResult whole = readAll(buffer, CP_UTF8, TextFileReader::ControlZ::EndsFile, true);
+        QCOMPARE(whole.lines, lines);
+        QCOMPARE(whole.faults, faults);
+        TrickleDevice trickle(bytes);
+        const ReadResult single = readAll(trickle, CP_UTF8, TextFileReader::ControlZ::EndsFile, true);
+        QCOMPARE(single.lines, lines);
+        QCOMPARE(single.faults, faults);
     }
 
     void controlZAsText()
