@@ -82,6 +82,7 @@ CompileAction::CompileAction(QString projectDir, ProjectSettings settings, Selec
 bool CompileAction::run(const QList<int> &selected)
 {
     m_counts = {};
+    m_toolFailureShown = false;
     QList<int> order;
     for (const int i : selected)
         if (i >= 0 && i < m_settings.languages.size() && !order.contains(i))
@@ -134,6 +135,10 @@ bool CompileAction::processLanguage(const QString &code)
     const QString moFile = changeFileExt(translation, u".mo");
 
     bool ok = modificationTime(moFile) >= modificationTime(translation) || compile(translation, moFile);
+    // A language whose MO file could not be made counts as failed, so a run in which
+    // every compile failed does not end as one without errors.
+    if (!ok)
+        ++m_counts.errors;
     if (ok) {
         m_reporter.appendLog(fmt(_("Copying MO file %s"), {shown(moFile)}));
         ok = m_settings.MultiCopy ? copyMultiple(moFile, code) : copySingle(moFile, code);
@@ -187,8 +192,13 @@ bool CompileAction::compile(const QString &translation, const QString &moFile)
         m_options.toolOutput(result, errorOutput);
 
     if (result < 0) {
-        m_reporter.showError(fmt(_("Execution of \"%s\" failed:"), {ToolName}) + QLatin1Char('\n')
-                             + SystemErrorText(-result));
+        // A tool that cannot be started fails every language the same way: one message
+        // tells it, the log names each language.
+        const QString reason = SystemErrorText(-result);
+        m_reporter.appendLog(QStringLiteral("  *** ") + fmt(_("Execution of \"%s\" failed:"), {ToolName}) + u' ' + reason);
+        if (!m_toolFailureShown)
+            m_reporter.showError(fmt(_("Execution of \"%s\" failed:"), {ToolName}) + QLatin1Char('\n') + reason);
+        m_toolFailureShown = true;
         return failed();
     }
     if (result > 0) {
@@ -221,6 +231,7 @@ bool CompileAction::copySingle(const QString &moFile, const QString &code)
     if (!QFileInfo::exists(moFile)) {
         m_reporter.appendLog(_("  *** Error file not found:"));
         m_reporter.appendLog(QStringLiteral("      ") + shown(moFile));
+        ++m_counts.errors;
         return false;
     }
     const QString target = folder + extractFileName(moFile);

@@ -39,7 +39,7 @@ struct CompileRunOptions {
 struct CopyCounts {
     int files = 0;    // languages processed
     int copies = 0;   // MO files copied
-    int errors = 0;   // copies that failed
+    int errors = 0;   // languages whose MO file could not be made or found, and copies that failed
 };
 
 // "No files processed", or "%s processed (%s - %s)" with the three count texts; a count
@@ -75,6 +75,7 @@ private:
     CompileRunOptions m_options;
     QString m_targetDir;
     CopyCounts m_counts;
+    bool m_toolFailureShown = false;   // the compiler could not be started, and the user was told
 };
 
 } // namespace lexmint
