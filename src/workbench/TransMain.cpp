@@ -13,6 +13,7 @@
 #include "frame/Mnemonics.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
+#include "frame/ScrollPane.h"
 #include "frame/VersionInfo.h"
 #include "lexmint_version.h"
 #include "platform/Errors.h"
@@ -31,6 +32,7 @@
 #include "workbench/TextEditorLookup.h"
 #include "workbench/WorkbenchConfig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -242,10 +244,12 @@ void TfrmTransMain::buildControls()
     upperLayout->addLayout(leftColumn, 5);
     upperLayout->addWidget(buildOptionPages(), 4);
 
+    // On a small screen the settings and the log with its buttons share the height the
+    // user gives them; what does not fit scrolls.
     auto *splitter = named(new QSplitter(Qt::Vertical, this), "spMain");
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(upper);
-    splitter->addWidget(buildStatusPanel());
+    splitter->addWidget(named(new ScrollPane(upper, splitter), "sbSettings"));
+    splitter->addWidget(named(new ScrollPane(buildStatusPanel(), splitter), "sbStatus"));
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
 
@@ -670,6 +674,27 @@ void TfrmTransMain::connectControls()
     connect(btnManual, &QToolButton::clicked, this, &TfrmTransMain::btnManualClick);
     connect(btnInfo, &QToolButton::clicked, this, &TfrmTransMain::btnInfoClick);
     connect(EndeBtn, &QPushButton::clicked, this, &TfrmTransMain::EndeBtnClick);
+
+    // The keys of every desktop program. Ctrl+A selects every language unless a text
+    // field has the keys, which then selects its own text.
+    const auto shortcut = [this](const char *name, const QKeySequence &keys, void (TfrmTransMain::*slot)(),
+                                 QAbstractButton *button) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, slot, button] {
+            if (button->isEnabled())
+                (this->*slot)();
+        });
+        const QString hint = button->toolTip().isEmpty() ? withoutMnemonic(button->text()) : button->toolTip();
+        button->setToolTip(hint + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    };
+    shortcut("acOpen", QKeySequence::Open, &TfrmTransMain::btProjDirClick, btProjDir);
+    shortcut("acQuit", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmTransMain::EndeBtnClick, EndeBtn);
+    shortcut("acHelp", QKeySequence::HelpContents, &TfrmTransMain::btnHelpClick, btnHelp);
+    shortcut("acSelectAll", QKeySequence::SelectAll, &TfrmTransMain::btSelAllClick, btSelAll);
 }
 
 void TfrmTransMain::FormCreate()
@@ -698,6 +723,11 @@ void TfrmTransMain::FormCreate()
 
 void TfrmTransMain::readProgramSettings()
 {
+    // Without a size of its own the window shows every control (the system would give it
+    // at most two thirds of the screen; the splitter's hint leaves its handle out); when
+    // it is shown it is made to fit the screen.
+    const auto *splitter = findChild<QSplitter *>(QStringLiteral("spMain"));
+    resize(sizeHint() + QSize(0, splitter->handleWidth() * 2));
     try {
         const IniFile ini(IniName);
         const WorkbenchConfig config = ReadWorkbenchConfig(ini);
@@ -707,7 +737,7 @@ void TfrmTransMain::readProgramSettings()
         if (config.Left || config.Top)
             move(config.Left.value_or(x()), config.Top.value_or(y()));
         if (config.Width && config.Height)
-            resize(*config.Width, *config.Height);
+            resize(QSize(*config.Width, *config.Height).expandedTo(minimumSizeHint()));
         TextEditor = config.Editor;
         LoadHistory(ini, QLatin1String(DirectoriesHistorySection), cbProjDir);
         LoadHistory(ini, QLatin1String(FilesHistorySection), cbFiles);

@@ -138,7 +138,12 @@ private slots:
         const auto frm = f.open();
         QVERIFY(frm);
         QVERIFY(frm->windowTitle().endsWith(QLatin1String(" (Lexfuse)")));
-        QCOMPARE(frm->size(), QSize(456, 336));   // 96 pixels per inch here
+        // 96 pixels per inch here; wide enough for the whole caption.
+        QCOMPARE(frm->height(), 336);
+        QVERIFY(frm->width() >= 456);
+        QFont captionFont = frm->font();
+        captionFont.setBold(true);
+        QVERIFY(frm->width() > QFontMetrics(captionFont).horizontalAdvance(frm->windowTitle()));
         QVERIFY(frm->laVersion->text().startsWith(QLatin1String("Version ")));
         QCOMPARE(frm->wy, frm->y() + frm->height() + 10);
         QVERIFY(frm->EditTemplate->hasFocus());
