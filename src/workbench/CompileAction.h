@@ -65,6 +65,7 @@ public:
 private:
     bool processLanguage(const QString &code);
     bool compile(const QString &translation, const QString &moFile);
+    void reportError(const QString &message);
     bool copySingle(const QString &moFile, const QString &code);
     bool copyMultiple(const QString &moFile, const QString &code);
 
@@ -75,7 +76,7 @@ private:
     CompileRunOptions m_options;
     QString m_targetDir;
     CopyCounts m_counts;
-    bool m_toolFailureShown = false;   // the compiler could not be started, and the user was told
+    bool m_errorShown = false;   // the run has shown its one error message
 };
 
 } // namespace lexmint

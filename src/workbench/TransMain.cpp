@@ -1415,13 +1415,28 @@ void TfrmTransMain::btExtractClick()
     }
     if (!prepareAction())
         return;
-    saveLoadedProject();
-    const RunningStep step(*this, WorkbenchStep::CreatingTemplate);
-    meProgress->clear();
-    TemplateAction action(projectDir(), currentSettings(), *m_reporter);
-    m_templateAction = &action;
-    action.run();
-    m_templateAction = nullptr;
+    std::optional<QString> unsaved;
+    {
+        const RunningStep step(*this, WorkbenchStep::CreatingTemplate);
+        meProgress->clear();
+        // A project folder that cannot be written fails the extraction as well: the
+        // user hears of it once, from the extraction; the log keeps both.
+        try {
+            writeLoadedProject();
+        } catch (const Exception &e) {
+            unsaved = e.message();
+            m_reporter->appendLog(QStringLiteral("*** ") + e.message());
+        }
+        const int errorsBefore = m_reporter->errorsShown();
+        TemplateAction action(projectDir(), currentSettings(), *m_reporter);
+        m_templateAction = &action;
+        action.run();
+        m_templateAction = nullptr;
+        if (m_reporter->errorsShown() != errorsBefore)
+            unsaved.reset();
+    }
+    if (unsaved)
+        ErrorDialog(DialogMessage(*unsaved));
 }
 
 void TfrmTransMain::btMergeClick()

@@ -139,7 +139,8 @@ private slots:
 
         const QString frMo = project.beside(QStringLiteral("fr"), ".mo");
         QCOMPARE(recorder.transcript,
-                 (QStringList{"status: Copying mo file (1)",
+                 (QStringList{"status: Copying mo file (1)", "log:   *** Compiling to MO file failed:",
+                              "log:       \"msgfmt\" reports exitcode 1",
                               "error: Compiling to MO file failed:\n\"msgfmt\" reports exitcode 1",
                               "log:   *** Error compiling to MO file: " + native(de),
                               "status: Copying of MO file failed", "status: Copying mo file (2)",
@@ -409,7 +410,8 @@ private slots:
         Recorder recorder;
         QVERIFY(!run(project, recorder, {0}));
         QCOMPARE(recorder.transcript,
-                 (QStringList{"error: Folder for executables not found: " + native(project.settings.CopyPath), "log: "}));
+                 (QStringList{"log:   *** Folder for executables not found: " + native(project.settings.CopyPath),
+                              "error: Folder for executables not found: " + native(project.settings.CopyPath), "log: "}));
         QVERIFY(!QFileInfo::exists(project.settings.CopyPath));
         QVERIFY(readFile(project.dir + QStringLiteral("lexkit.ini")).contains("CopyPath="));
     }

@@ -36,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -931,6 +932,8 @@ private slots:
 
         const QStringList log = logLines(*frm);
         QCOMPARE(log.constLast(), QStringLiteral("Canceled by user"));
+        // The status line says how the run ended, not which file it was reading.
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("Canceled by user"));
         QVERIFY(log.filter(QRegularExpression(QStringLiteral("^Reading "))).size() < units);
         QCOMPARE(readFile(dir + QStringLiteral("/default.po")), Template);
         QCOMPARE(withoutMnemonic(frm->btExtract->text()), QStringLiteral("Create template from project sources"));
@@ -939,6 +942,47 @@ private slots:
         QCOMPARE(enabledDuringStep(*frm),
                  (QStringList{"paFiles", "gbCopy", "pcOptions", "btMerge", "btPoEdit", "btEdit", "btEditIgnore", "btCopy",
                               "btAssemble", "btnInfo", "EndeBtn"}));
+    }
+
+    // A project folder nothing can be written to: the settings and the template both
+    // fail, the user is told once, and the log and the status line keep what happened.
+    void readOnlyProjectGivesOneMessage()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("locked"), languagesSection("de,4", ExtractionSettings + "overwrite=1\r\n"));
+        writeFile(dir + QStringLiteral("/unit1.pas"),
+                  "unit Unit1;\r\ninterface\r\nresourcestring\r\n  SOpen = 'Open the file';\r\nimplementation\r\nend.\r\n");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->ProjectName->setText(QStringLiteral("Changed 3.0"));
+        const EnforcedPermissions enforced;
+        QVERIFY(QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (!EnforcedPermissions::effective())
+            QSKIP("the system does not refuse writing here");
+        QStringList boxes;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                boxes << box->text();
+                box->close();
+            }
+        });
+        closer.start();
+        frm->btExtract->click();
+        QTest::qWait(50);
+        closer.stop();
+        QVERIFY(QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QDir::toNativeSeparators(dir + QStringLiteral("/default.po"))), qPrintable(boxes.first()));
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("Template creation failed"));
+        const QStringList failures = logLines(*frm).filter(QRegularExpression(QStringLiteral("^\\*\\*\\* ")));
+        QCOMPARE(failures.size(), 2);
+        QVERIFY2(failures.first().contains(QStringLiteral("lexkit.ini")), qPrintable(failures.join(u'\n')));
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        QCOMPARE(readFile(dir + QStringLiteral("/default.po")), Template);
     }
 
     void quittingDuringExtraction_data()
