@@ -807,10 +807,13 @@ void TfrmTransMain::FormShow()
     m_prepared = true;
 }
 
+// The settings keep an editor only when the user chose it; the desktop's default is
+// looked up at each use, so that a change of the default takes effect. The user is asked
+// only on a system without any text editor; one that cannot be started here (a terminal
+// editor without a terminal emulator) is told about when it is used.
 void TfrmTransMain::determineTextEditor()
 {
-    TextEditor = findTextEditor(TextEditor);
-    if (TextEditor.isEmpty()) {
+    if (findTextEditor(TextEditor).isEmpty()) {
         const QString chosen = QFileDialog::getOpenFileName(this, _("Select text editor"), ProgPath,
                                                             _("Programs") + QStringLiteral(" (*);;")
                                                                 + _("all") + QStringLiteral(" (*)"));
@@ -1463,10 +1466,15 @@ void TfrmTransMain::btPoEditClick()
     if (row < 0 || !prepareAction())
         return;
     const QString translation = translationOf(row);
-    {
-        const RunningStep step(*this, WorkbenchStep::Editing);
-        ShellOpenAndWait(translation, QString(), [this] { return m_reporter->isCancelled(); });
+    const QStringList command = openCommandForDocument(translation);
+    if (command.isEmpty()) {
+        ErrorDialog(DialogMessage(fmt(_("No program was found that opens %s.\n\nInstall a PO editor or a text editor, "
+                                        "or make one the default application for this type of file "
+                                        "(xdg-mime default)."),
+                                      {shown(translation)})));
+        return;
     }
+    waitForEditor(command);
     markIncomplete(row, IsTranslationIncomplete(translation));
 }
 
@@ -1476,19 +1484,43 @@ void TfrmTransMain::btEditClick()
     if (row < 0 || !prepareAction())
         return;
     const QString translation = translationOf(row);
-    if (!TextEditor.isEmpty()) {
-        const RunningStep step(*this, WorkbenchStep::Editing);
-        ShellOpenAndWait(TextEditor, translation, [this] { return m_reporter->isCancelled(); });
+    const QStringList command = textEditorCommand(TextEditor, translation);
+    if (command.isEmpty()) {
+        showNoTextEditor();
+        return;
     }
+    waitForEditor(command);
     markIncomplete(row, IsTranslationIncomplete(translation));
+}
+
+// The window waits for the editor, saying so; closing it ends the wait, not the editor.
+void TfrmTransMain::waitForEditor(const QStringList &command)
+{
+    const RunningStep step(*this, WorkbenchStep::Editing);
+    laProgress->setText(fmt(_("Waiting for %s to end"), {QFileInfo(command.first()).fileName()}));
+    if (!RunAndWait(command, [this] { return m_reporter->isCancelled(); }))
+        laProgress->setText(fmt(_("%s could not be started"), {shown(command.first())}));
+    else
+        laProgress->clear();
+}
+
+void TfrmTransMain::showNoTextEditor()
+{
+    ErrorDialog(DialogMessage(_("No text editor was found.\n\nInstall one, make one the default application for text "
+                                "files (xdg-mime default), or name one as Editor in the settings file of Lexdesk.")));
 }
 
 void TfrmTransMain::btEditIgnoreClick()
 {
-    if (TextEditor.isEmpty() || !prepareAction())
+    if (!prepareAction())
         return;
-    ShellOpen(TextEditor, projectDir() + IgnoreCatalogue);
-    ShellOpen(TextEditor, templatePath());
+    const QStringList ignores = textEditorCommand(TextEditor, projectDir() + IgnoreCatalogue);
+    if (ignores.isEmpty()) {
+        showNoTextEditor();
+        return;
+    }
+    RunDetached(ignores);
+    RunDetached(textEditorCommand(TextEditor, templatePath()));
 }
 
 void TfrmTransMain::btCopyClick()
@@ -1615,7 +1647,7 @@ void TfrmTransMain::updateEnables()
     btMerge->setEnabled(idle && selected > 0);
     btCopy->setEnabled(idle && selected > 0);
     btEdit->setEnabled(idle && focused);
-    btEditIgnore->setEnabled(idle && !TextEditor.isEmpty());
+    btEditIgnore->setEnabled(idle);
     btExtract->setEnabled(idle || m_step == WorkbenchStep::CreatingTemplate);
     btAssemble->setEnabled(idle && rbSingle->isChecked());
     EndeBtn->setEnabled(idle);

@@ -242,6 +242,8 @@ private:
     void readProgramSettings();
     void writeProgramSettings();
     void determineTextEditor();
+    void waitForEditor(const QStringList &command);
+    void showNoTextEditor();
     bool determineStartDirectory();
 
     // Projects

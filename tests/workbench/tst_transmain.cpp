@@ -205,6 +205,11 @@ int writeLargeTree(const QString &folder, int units, int bodyLines)
 }
 
 // The log's lines without the empty ones.
+QStringList readLines(const QString &path)
+{
+    return QString::fromUtf8(readFile(path)).split(u'\n', Qt::SkipEmptyParts);
+}
+
 QStringList logLines(const TfrmTransMain &frm)
 {
     return frm.meProgress->toPlainText().split(u'\n', Qt::SkipEmptyParts);
@@ -1312,6 +1317,65 @@ private slots:
         QStringList both = desk.editorCalls().mid(1);
         both.sort();
         QCOMPARE(both, (QStringList{dir + QStringLiteral("/default.po"), dir + QStringLiteral("/ignore.po")}));
+    }
+
+    // The desktop's text editor is a terminal program: it opens inside the terminal
+    // emulator, the window waits saying so and is usable again when the terminal ends,
+    // and the settings never take the desktop's editor for the user's choice.
+    void terminalEditorOpensInTheTerminalEmulator()
+    {
+        const FakeDesktop desktop;
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        const QString german = dir + QStringLiteral("/languages/de/default.po");
+        writeFile(german, Incomplete);
+        const QString vi = desktop.writeScript(QStringLiteral("vi"), QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n")
+                                                                         .arg(desktop.path(QStringLiteral("vi.log"))));
+        desktop.installApplication(QStringLiteral("vi.desktop"), vi + QStringLiteral(" %F"), {QStringLiteral("text/plain")},
+                                   "Terminal=true\n");
+        QString statusWhileWaiting;
+        const QString terminal = desktop.writeScript(
+            QStringLiteral("terminal"), QStringLiteral("printf '%s\\n' \"$@\" > '%1'\nsleep 0.5\nshift\n\"$@\"\n")
+                                            .arg(desktop.path(QStringLiteral("terminal.log"))));
+        qputenv("TERMINAL", QFile::encodeName(terminal));
+        writeFile(desk.ini(), "[Config]\r\nLastDir=" + dir.toUtf8() + "\r\n");
+        {
+            const auto frm = desk.open();
+            QVERIFY(frm && frm->isPrepared());
+            QCOMPARE(frm->TextEditor, QString());
+            QTimer::singleShot(200, frm.get(), [&] { statusWhileWaiting = frm->laProgress->text(); });
+            frm->btEdit->click();
+            QCOMPARE(statusWhileWaiting, QStringLiteral("Waiting for terminal to end"));
+            QCOMPARE(readLines(desktop.path(QStringLiteral("terminal.log"))), (QStringList{"-e", vi, german}));
+            QCOMPARE(readLines(desktop.path(QStringLiteral("vi.log"))), QStringList{german});
+            QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+            QVERIFY(frm->btEdit->isEnabled());
+            QVERIFY(frm->btMerge->isEnabled());
+            QCOMPARE(frm->laProgress->text(), QString());
+            frm->EndeBtn->click();
+        }
+        QCOMPARE(iniValue(desk.ini(), "Config", "Editor"), QString());
+    }
+
+    // No editor anywhere: the window says what to install or set, and starts nothing.
+    void withoutAnyEditorTheWindowSaysWhatToDo()
+    {
+        const FakeDesktop desktop;
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Incomplete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(QFile::remove(desk.editor));
+        for (QPushButton *button : {frm->btEdit, frm->btPoEdit}) {
+            MessageBoxDriver told([](QMessageBox *) {});
+            button->click();
+            QVERIFY2(told.handled(), qPrintable(button->objectName()));
+            QVERIFY2(told.text().contains(QStringLiteral("Install")), qPrintable(told.text()));
+            QVERIFY2(told.text().contains(QStringLiteral("xdg-mime default")), qPrintable(told.text()));
+            QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        }
     }
 
     void altShortcutsOfControlsShownTogetherDiffer()
