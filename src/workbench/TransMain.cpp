@@ -1256,10 +1256,26 @@ void TfrmTransMain::markIncomplete(int row, bool incomplete)
     setEntryAt(row, entry);
 }
 
+// The language's mark and its bar follow its file as it is now.
+void TfrmTransMain::showTranslationState(int row)
+{
+    QListWidgetItem *item = lbLang->item(row);
+    if (!item)
+        return;
+    const std::optional<TranslationProgress> progress = TranslationProgressOf(translationOf(row));
+    markIncomplete(row, progress && progress->incomplete);
+    item->setData(LanguageListDelegate::TranslatedRole, progress ? QVariant(progress->translated) : QVariant());
+    item->setData(LanguageListDelegate::FuzzyRole, progress ? QVariant(progress->fuzzy) : QVariant());
+    item->setData(LanguageListDelegate::UntranslatedRole, progress ? QVariant(progress->untranslated) : QVariant());
+    item->setToolTip(progress ? fmt(_("%u translated, %u fuzzy, %u untranslated"),
+                                    {progress->translated, progress->fuzzy, progress->untranslated})
+                              : QString());
+}
+
 void TfrmTransMain::checkTranslations()
 {
     for (int row = 0; row < lbLang->count(); ++row)
-        markIncomplete(row, IsTranslationIncomplete(translationOf(row)));
+        showTranslationState(row);
     lbLang->viewport()->update();
 }
 
@@ -1398,8 +1414,10 @@ void TfrmTransMain::btStatusClick()
         return;
     const bool incomplete = m_statDialog->Execute(translationOf(row));
     // Only counts of this translation may mark it.
-    if (m_statDialog->loaded())
+    if (m_statDialog->loaded()) {
+        showTranslationState(row);
         markIncomplete(row, incomplete);
+    }
 }
 
 void TfrmTransMain::cbPoEditClick()
@@ -1448,15 +1466,14 @@ void TfrmTransMain::btMergeClick()
     if (rows.isEmpty() || !prepareAction())
         return;
     const RunningStep step(*this, WorkbenchStep::Merging);
-    const MergeAction *running = nullptr;
     MergeRunOptions options;
     options.editAfterMerge = cbPoEdit->isChecked();
-    options.languageChanged = [this, &running](int index) {
-        markIncomplete(index, running->settings().languages.at(index).incomplete());
+    // Each merged language shows its new state at once.
+    options.languageChanged = [this](int index) {
+        showTranslationState(index);
         lbLang->viewport()->update();
     };
     MergeAction action(projectDir(), currentSettings(), m_languages, *m_reporter, options);
-    running = &action;
     action.run(rows);
 }
 
@@ -1475,7 +1492,7 @@ void TfrmTransMain::btPoEditClick()
         return;
     }
     waitForEditor(command);
-    markIncomplete(row, IsTranslationIncomplete(translation));
+    showTranslationState(row);
 }
 
 void TfrmTransMain::btEditClick()
@@ -1490,7 +1507,7 @@ void TfrmTransMain::btEditClick()
         return;
     }
     waitForEditor(command);
-    markIncomplete(row, IsTranslationIncomplete(translation));
+    showTranslationState(row);
 }
 
 // The window waits for the editor, saying so; closing it ends the wait, not the editor.

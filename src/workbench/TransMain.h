@@ -272,6 +272,7 @@ private:
     int focusedRow() const;
     void showEntryOptions();
     void markIncomplete(int row, bool incomplete);
+    void showTranslationState(int row);
     void checkTranslations();
 
     void updateEnables();

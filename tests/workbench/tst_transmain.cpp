@@ -1295,6 +1295,51 @@ private slots:
         QVERIFY(frm->btMerge->isEnabled());
     }
 
+    // Each language shows how far it has got as a bar of translated, fuzzy and
+    // untranslated entries, drawn in proportion, and renewed as soon as it is merged.
+    void languagesShowTheirProgressAsABar()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,0 fr,0", "StartEditor=0\r\n"));
+        writeFile(dir + QStringLiteral("/languages/fr/default.po"),
+                  Complete + "\n#, fuzzy\nmsgid \"Close\"\nmsgstr \"Fermer\"\n\nmsgid \"Save\"\nmsgstr \"\"\n");
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Complete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        const auto counts = [&](int row) {
+            const QListWidgetItem *item = frm->lbLang->item(row);
+            return QList<int>{item->data(LanguageListDelegate::TranslatedRole).toInt(),
+                              item->data(LanguageListDelegate::FuzzyRole).toInt(),
+                              item->data(LanguageListDelegate::UntranslatedRole).toInt()};
+        };
+        QCOMPARE(counts(0), (QList<int>{1, 0, 0}));
+        QCOMPARE(counts(1), (QList<int>{1, 1, 1}));
+        QCOMPARE(frm->lbLang->item(1)->toolTip(), QStringLiteral("1 translated, 1 fuzzy, 1 untranslated"));
+
+        // The French bar in thirds: translated, fuzzy, untranslated from left to right.
+        frm->lbLang->clearSelection();
+        frm->lbLang->setCurrentRow(-1);
+        const QImage shot = frm->lbLang->viewport()->grab().toImage();
+        const QRect row = frm->lbLang->visualItemRect(frm->lbLang->item(1));
+        const QRect bar = LanguageListDelegate::barRect(row, QFontMetrics(LanguageListDelegate::rowFont(LanguageListDelegate::Kind::ProjectList)));
+        QVERIFY(!bar.isEmpty());
+        const qreal ratio = shot.devicePixelRatio();
+        const auto colourAt = [&](double fraction) {
+            return shot.pixelColor(QPointF(bar.left() + bar.width() * fraction, bar.center().y()).toPoint() * ratio);
+        };
+        QCOMPARE(colourAt(1.0 / 6), LanguageListDelegate::translatedColour());
+        QCOMPARE(colourAt(3.0 / 6), LanguageListDelegate::fuzzyColour());
+        QCOMPARE(colourAt(5.0 / 6), LanguageListDelegate::untranslatedColour());
+
+        // German has no "Close" yet: once merged, its bar counts it.
+        selectRows(frm->lbLang, {0});
+        frm->btMerge->click();
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        QCOMPARE(counts(0), (QList<int>{1, 0, 1}));
+        QCOMPARE(describe(*frm), QStringLiteral("[de:0!] fr:0!"));
+    }
+
     void editorButtons()
     {
         const Desk desk;
