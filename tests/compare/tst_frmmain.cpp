@@ -418,6 +418,9 @@ private slots:
         QVERIFY(readFile(f.edited).contains("msgid \"m1001\"\r\nmsgstr \"older\"\r\n"));
         QVERIFY(!frm->model().Changed());
         QVERIFY(!frm->bbSave->isEnabled());
+        // Nothing left to save: Ctrl+Q quits without a question.
+        QTest::keyClick(frm->meRef, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!frm->isVisible());
     }
 
     void thePairComesBackAtTheNextStart()

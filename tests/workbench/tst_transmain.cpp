@@ -9,6 +9,7 @@
 #include "dialogs/ListSelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
 #include "dialogs/ShellDirDialog.h"
+#include "frame/Help.h"
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/TransMain.h"
 
@@ -1338,6 +1339,33 @@ private slots:
         QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
         QCOMPARE(counts(0), (QList<int>{1, 0, 1}));
         QCOMPARE(describe(*frm), QStringLiteral("[de:0!] fr:0!"));
+    }
+
+    // Ctrl+A selects every language, except in a text field, which selects its own
+    // text; F1 shows the help; Ctrl+Q quits.
+    void standardKeys()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,0 fr,0 it,0"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        frm->ProjectName->setFocus();
+        QTest::keyClick(frm->ProjectName, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(frm->ProjectName->selectedText(), frm->ProjectName->text());
+        QCOMPARE(describe(*frm), QStringLiteral("[de:0] fr:0 it:0"));
+        frm->btExtract->setFocus();
+        QTest::keyClick(frm->btExtract, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(describe(*frm), QStringLiteral("[de:0] [fr:0] [it:0]"));
+
+        QTest::keyClick(frm->btExtract, Qt::Key_F1);
+        bool helpShown = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            helpShown = helpShown || (qobject_cast<HelpWindow *>(w) && w->isVisible());
+        QVERIFY(helpShown);
+        QTest::keyClick(frm->btExtract, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!frm->isVisible());
     }
 
     void editorButtons()
