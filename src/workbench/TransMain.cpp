@@ -248,7 +248,9 @@ void TfrmTransMain::buildControls()
     // user gives them; what does not fit scrolls.
     auto *splitter = named(new QSplitter(Qt::Vertical, this), "spMain");
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(named(new ScrollPane(upper, splitter), "sbSettings"));
+    auto *settingsPane = named(new ScrollPane(upper, splitter), "sbSettings");
+    settingsPane->stackWhenNarrow(upperLayout);
+    splitter->addWidget(settingsPane);
     splitter->addWidget(named(new ScrollPane(buildStatusPanel(), splitter), "sbStatus"));
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);

@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -1366,6 +1368,27 @@ private slots:
         QVERIFY(helpShown);
         QTest::keyClick(frm->btExtract, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!frm->isVisible());
+    }
+
+    // Too narrow for the settings side by side, the window puts the language pages below
+    // the project's settings, where they scroll up and down; wide again, side by side.
+    void narrowWindowStacksTheSettings()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,0"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        auto *pane = frm->findChild<QScrollArea *>(QStringLiteral("sbSettings"));
+        QVERIFY(pane);
+        auto *layout = qobject_cast<QBoxLayout *>(pane->widget()->layout());
+        QVERIFY(layout);
+        QCOMPARE(layout->direction(), QBoxLayout::LeftToRight);
+        frm->resize(frm->minimumSizeHint().width(), frm->height());
+        QTRY_COMPARE(layout->direction(), QBoxLayout::TopToBottom);
+        QTRY_VERIFY(frm->pcOptions->y() > frm->paFiles->y() + frm->paFiles->height() / 2);
+        frm->resize(frm->sizeHint().width() + 100, frm->height());
+        QTRY_COMPARE(layout->direction(), QBoxLayout::LeftToRight);
     }
 
     void editorButtons()
