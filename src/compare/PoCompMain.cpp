@@ -705,6 +705,11 @@ CompareView::DiskAnswer TfrmMain::askDiskChange(const QString &question)
     QPushButton *overwrite = box.addButton(_("Overwrite"), QMessageBox::AcceptRole);
     overwrite->setObjectName(QStringLiteral("btOverwrite"));
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    // Where the style gives the standard buttons icons, the box's own buttons get theirs.
+    if (box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box)) {
+        reload->setIcon(box.style()->standardIcon(QStyle::SP_BrowserReload, nullptr, &box));
+        overwrite->setIcon(box.style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, &box));
+    }
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();

@@ -98,6 +98,7 @@ void TCharTableDialog::buildControls()
     OKBtn = named(new QPushButton(dgettext(DialogsDomain, "Select"), this), "OKBtn");
     OKBtn->setDefault(true);
     CancelBtn = named(new QPushButton(dgettext(DialogsDomain, "Cancel"), this), "CancelBtn");
+    giveDialogButtonIcons(OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
 
     auto *bottom = new QHBoxLayout;
