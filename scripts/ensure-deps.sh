@@ -3,7 +3,7 @@
 # Uses sudo when not run as root. Extra package names may be given as arguments.
 set -eu
 
-packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libicu-dev gettext qt6-translations-l10n xdg-utils file shared-mime-info desktop-file-utils $*"
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libicu-dev gettext qt6-translations-l10n xdg-utils file shared-mime-info desktop-file-utils libc-l10n $*"
 
 missing=""
 for p in $packages; do

@@ -112,8 +112,11 @@ EmbedResult runEmbedAction(const QString &folder, EmbedChooser &chooser, ActionR
                     engine.Execute();
                     ++result.processed;
                 } catch (const Exception &e) {
+                    // The reason stands under the text of the line above it, every line of it.
                     reporter.appendLog(_("  *** Error on embedding translations:"));
-                    reporter.appendLog(QStringLiteral("  ") + e.message());
+                    const QStringList lines = e.message().split(u'\n', Qt::SkipEmptyParts);
+                    for (const QString &line : lines)
+                        reporter.appendLog(QStringLiteral("      ") + line.trimmed());
                 }
             }
         }

@@ -103,7 +103,8 @@ const CompareItem *TCompareModel::CurrentItem() const
 bool TCompareModel::LoadAndCompare(bool ReloadEdited)
 {
     const BusyMark busy(m_busy);
-    if (ReloadEdited && !AskSaveChanges())
+    m_loadCancelled = ReloadEdited && !AskSaveChanges();
+    if (m_loadCancelled)
         return false;
     // Differences against a catalogue that did not load completely could be taken over
     // but never saved.

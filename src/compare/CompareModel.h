@@ -82,6 +82,9 @@ public:
     // catalogue that loaded completely, the edited file is read as well. False when a file
     // could not be read (the status says why) or the user cancelled the question.
     bool LoadAndCompare(bool ReloadEdited);
+    // The last LoadAndCompare was cancelled at the question about unsaved changes; the
+    // catalogue loaded before is still the one in the model.
+    bool LoadCancelled() const { return m_loadCancelled; }
 
     // Takes the comparison's translation of item i over. Nothing outside the list.
     void CopyEntry(int i);
@@ -161,6 +164,7 @@ private:
     bool m_changed = false;
     bool m_compLoaded = false;
     QString m_loadedEditFile;
+    bool m_loadCancelled = false;
     FileStamp m_stamp;          // of m_loadedEditFile when it was loaded or saved
     FileStamp m_offeredStamp;   // the change on disk the user already declined to reload
     CompareLoadFailure m_failure;

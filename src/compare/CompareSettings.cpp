@@ -45,6 +45,10 @@ CompareSettings ReadCompareSettings(const QString &iniName)
     if (ini.hasKey(Config, QStringLiteral("Top")) && ini.hasKey(Config, QStringLiteral("Left")))
         s.position = QPoint(ini.readInteger(Config, QStringLiteral("Left"), 0),
                             ini.readInteger(Config, QStringLiteral("Top"), 0));
+    const int windowWidth = ini.readInteger(Config, QStringLiteral("WindowWidth"), 0);
+    const int windowHeight = ini.readInteger(Config, QStringLiteral("WindowHeight"), 0);
+    if (windowWidth > 0 && windowHeight > 0)
+        s.size = QSize(windowWidth, windowHeight);
     s.lastName = ini.readString(Config, QStringLiteral("LastName"));
     s.width = ini.readInteger(Config, QStringLiteral("Width"), 0);
     s.project = ini.readString(Config, QStringLiteral("Project"));
@@ -68,6 +72,10 @@ void WriteCompareSettings(const QString &iniName, const CompareSettings &s)
     if (s.position) {
         ini.writeInteger(Config, QStringLiteral("Top"), s.position->y());
         ini.writeInteger(Config, QStringLiteral("Left"), s.position->x());
+    }
+    if (s.size) {
+        ini.writeInteger(Config, QStringLiteral("WindowWidth"), s.size->width());
+        ini.writeInteger(Config, QStringLiteral("WindowHeight"), s.size->height());
     }
     ini.writeString(Config, QStringLiteral("LastName"), s.lastName);
     ini.writeInteger(Config, QStringLiteral("Width"), s.width);

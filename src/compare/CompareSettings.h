@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +26,7 @@ struct CompareFilePair {
 
 struct CompareSettings {
     std::optional<QPoint> position;   // the window's top-left corner; none: not stored
+    std::optional<QSize> size;        // the window's size; none: its designed size
     QString lastName;                 // the edited file at the last close
     int width = 0;                    // of the file-list editor; 0: its designed width
     QString project;                  // the project name of the last header copy

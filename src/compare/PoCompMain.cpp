@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <future>
+#include <utility>
 #include <limits>
 
 namespace lexmint {
@@ -180,7 +182,7 @@ void TfrmMain::buildControls()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Files
     laEditFile = named(new QLabel(_("po file to be edited:"), this), "laEditFile");
@@ -203,7 +205,7 @@ void TfrmMain::buildControls()
     bbComp = toolButton(this, "bbComp", themed("document-open", QStyle::SP_DialogOpenButton, this), _("Open po file"));
     for (QComboBox *box : {cbEdit, cbComp}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(24);
+        box->setMinimumContentsLength(12);
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         box->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this,
@@ -315,34 +317,42 @@ void TfrmMain::buildControls()
     files->setColumnStretch(0, 1);
     files->setColumnStretch(1, 1);
 
+    // The fields ask for the lines a usual entry needs and grow with the window; on a
+    // small screen they give up lines down to a few, and the two translations share the
+    // width the user gives them.
     const QFontMetrics fm(meRef->font());
     const int memoWidth = std::max(scaledPixels(380, this), fm.averageCharWidth() * 52);
     const auto memoHeight = [&](int lines) {
         return fm.lineSpacing() * lines + 2 * meRef->frameWidth() + 2 * int(meRef->document()->documentMargin()) + 2;
     };
-    meID->setFixedHeight(memoHeight(4));
+    meID->setMinimumHeight(memoHeight(2));
+    meID->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     for (QPlainTextEdit *m : {meRef, meEdit}) {
-        m->setFixedHeight(memoHeight(9));
-        m->setMinimumWidth(memoWidth);
+        m->setMinimumHeight(memoHeight(3));
+        m->setMinimumWidth(fm.averageCharWidth() * 12);
+        m->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
-    auto *translations = new QGridLayout;
-    translations->setHorizontalSpacing(gap);
-    translations->setVerticalSpacing(scaledPixels(2, this));
-    auto *refHead = new QHBoxLayout;
-    refHead->addWidget(Label3);
-    refHead->addStretch();
-    refHead->addWidget(laRefLine);
-    auto *edHead = new QHBoxLayout;
-    edHead->addWidget(Label4);
-    edHead->addStretch();
-    edHead->addWidget(laEdLine);
-    translations->addLayout(refHead, 0, 0);
-    translations->addLayout(edHead, 0, 1);
-    translations->addWidget(meRef, 1, 0);
-    translations->addWidget(meEdit, 1, 1);
-    translations->setColumnStretch(0, 1);
-    translations->setColumnStretch(1, 1);
+    const auto translationPane = [this](QLabel *caption, QLabel *lineNumber, QPlainTextEdit *memo, const char *name) {
+        auto *pane = named(new QWidget(this), name);
+        auto *head = new QHBoxLayout;
+        head->addWidget(caption);
+        head->addStretch();
+        head->addWidget(lineNumber);
+        auto *column = new QVBoxLayout(pane);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(scaledPixels(2, this));
+        column->addLayout(head);
+        column->addWidget(memo, 1);
+        return pane;
+    };
+    auto *translations = named(new QSplitter(Qt::Horizontal, this), "spTranslations");
+    translations->setChildrenCollapsible(false);
+    translations->setHandleWidth(gap);
+    translations->addWidget(translationPane(Label3, laRefLine, meRef, "paRef"));
+    translations->addWidget(translationPane(Label4, laEdLine, meEdit, "paEdit"));
+    translations->setStretchFactor(0, 1);
+    translations->setStretchFactor(1, 1);
 
     auto *entryButtons = new QHBoxLayout;
     entryButtons->setSpacing(scaledPixels(2, this));
@@ -386,17 +396,20 @@ void TfrmMain::buildControls()
     layout->addSpacing(gap);
     layout->addWidget(laEntry);
     layout->addWidget(Label1);
-    layout->addWidget(meID);
+    layout->addWidget(meID, 4);
     layout->addSpacing(scaledPixels(2, this));
-    layout->addLayout(translations);
+    layout->addWidget(translations, 9);
     layout->addLayout(entryButtons);
     layout->addSpacing(scaledPixels(2, this));
     layout->addWidget(line);
     layout->addLayout(strip);
-    // The window takes the size its contents need (their texts in the user's language) and
-    // keeps it.
     ensurePolished();
-    setFixedSize(sizeHint());
+    // Without a size of its own from the last run the window opens with both translations
+    // at their designed width and height.
+    m_designedSize = QSize(std::max(layout->sizeHint().width(), 2 * memoWidth + gap + layout->contentsMargins().left()
+                                                                  + layout->contentsMargins().right()),
+                           layout->sizeHint().height() - meID->sizeHint().height() - meRef->sizeHint().height()
+                               + memoHeight(4) + memoHeight(9));
 
     connect(bbEditFile, &QToolButton::clicked, this, &TfrmMain::bbEditFileClick);
     connect(bbComp, &QToolButton::clicked, this, &TfrmMain::bbCompClick);
@@ -427,6 +440,25 @@ void TfrmMain::buildControls()
     connect(bbMUp, &QToolButton::clicked, this, &TfrmMain::bbMUpClick);
     connect(bbLast, &QToolButton::clicked, this, &TfrmMain::bbLastClick);
     connect(bbFirst, &QToolButton::clicked, this, &TfrmMain::bbFirstClick);
+    // The keys of every desktop program, besides the Alt keys of the entry buttons.
+    const auto shortcut = [this](const char *name, const QKeySequence &keys, void (TfrmMain::*slot)()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    shortcut("acSave", QKeySequence::Save, &TfrmMain::saveShortcut);
+    shortcut("acOpen", QKeySequence::Open, &TfrmMain::bbEditFileClick);
+    shortcut("acQuit", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmMain::bbExitClick);
+    shortcut("acHelp", QKeySequence::HelpContents, &TfrmMain::btnHelpClick);
+    for (auto [button, keys] : {std::pair{bbSave, QKeySequence(QKeySequence::Save)},
+                                std::pair{bbEditFile, QKeySequence(QKeySequence::Open)},
+                                std::pair{bbExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                                std::pair{btnHelp, QKeySequence(QKeySequence::HelpContents)}})
+        button->setToolTip(button->toolTip() + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText)
+                           + QLatin1Char(')'));
     connect(meRef, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing && m_model.PeRef())
             bbSaveChanges->setEnabled(true);
@@ -474,12 +506,13 @@ CompareSettings TfrmMain::FormCreate(const QStringList &arguments)
 // The controls take the settings and the files over.
 void TfrmMain::showSettings(const CompareSettings &s)
 {
+    resize(s.size ? s.size->expandedTo(minimumSizeHint()) : m_designedSize);
     if (s.position) {
         QWidget::move(*s.position);
-        FitToWorkArea(this);
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QWidget::move(screen->availableGeometry().center() - rect().center());
     }
+    FitToWorkArea(this);
     HistoryItems files;
     for (const CompareFilePair &pair : s.files)
         files.append({pair.file, pair.comparison});
@@ -496,6 +529,7 @@ void TfrmMain::writeSettings()
 {
     CompareSettings s;
     s.position = pos();
+    s.size = size();
     s.lastName = m_model.EditFile;
     s.width = ElWidth;
     s.project = m_model.LastPrj;
@@ -523,12 +557,14 @@ void TfrmMain::FormShow()
         if (m_preloaded)
             rememberPair();
         refresh();
+        focusFirstDifference();
         m_prepared = true;
         return;
     }
     const bool editExists = isExistingFile(m_model.EditFile);
     if (editExists && isExistingFile(m_model.CompFile)) {
         fullLoad();
+        focusFirstDifference();
         m_prepared = true;
         return;
     }
@@ -547,6 +583,15 @@ void TfrmMain::FormShow()
         return;
     }
     fullLoad();
+    focusFirstDifference();
+}
+
+// The work begins at the first difference: its translation takes the keys, so that the
+// first Alt+Down moves to the next entry instead of opening a file list.
+void TfrmMain::focusFirstDifference()
+{
+    if (!m_model.IdList().empty())
+        meRef->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -661,6 +706,11 @@ CompareView::DiskAnswer TfrmMain::askDiskChange(const QString &question)
     QPushButton *overwrite = box.addButton(_("Overwrite"), QMessageBox::AcceptRole);
     overwrite->setObjectName(QStringLiteral("btOverwrite"));
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    // Where the style gives the standard buttons icons, the box's own buttons get theirs.
+    if (box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box)) {
+        reload->setIcon(box.style()->standardIcon(QStyle::SP_BrowserReload, nullptr, &box));
+        overwrite->setIcon(box.style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, &box));
+    }
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
@@ -912,9 +962,10 @@ void TfrmMain::StoreCompFile()
 
 void TfrmMain::bbEditFileClick()
 {
+    const LoadedPair before = loadedPair();
     m_model.EditFile = cbEdit->currentText();
-    if (SelectEditFile())
-        fullLoad();
+    if (SelectEditFile() && !fullLoad())
+        keepLoadedPair(before);
 }
 
 void TfrmMain::bbCompClick()
@@ -934,13 +985,37 @@ void TfrmMain::cbEditCloseUp(int index)
 {
     if (index < 0)
         return;
+    const LoadedPair before = loadedPair();
     m_model.EditFile = cbEdit->itemText(index);
     addEditFile(m_model.EditFile);
     SyncCompFile(true);
-    if (isExistingFile(m_model.CompFile) || SelectCompFile(m_model.EditFile))
-        fullLoad();
-    else
+    if (isExistingFile(m_model.CompFile) || SelectCompFile(m_model.EditFile)) {
+        if (!fullLoad())
+            keepLoadedPair(before);
+    } else {
         setStatus(_("No file for comparison specified!"));
+    }
+}
+
+TfrmMain::LoadedPair TfrmMain::loadedPair() const
+{
+    return {m_model.LoadedEditFile(), m_model.CompFile};
+}
+
+// A load given up before it began (the question about unsaved changes was cancelled)
+// leaves the catalogue of the pair before it in the window: the boxes name that pair
+// again, so that a save writes the file they show.
+void TfrmMain::keepLoadedPair(const LoadedPair &before)
+{
+    if (!m_model.LoadCancelled() || before.edited.isEmpty() || m_model.LoadedEditFile() != before.edited)
+        return;
+    m_model.EditFile = before.edited;
+    m_model.CompFile = before.comparison;
+    addEditFile(before.edited);
+    StoreCompFile();
+    cbComp->setEditText(before.comparison);
+    setWindowTitle(before.comparison);
+    refresh();
 }
 
 void TfrmMain::cbCompCloseUp(int index)
@@ -957,9 +1032,11 @@ void TfrmMain::cbCompCloseUp(int index)
 
 void TfrmMain::bbReloadClick()
 {
+    const LoadedPair before = loadedPair();
     m_model.EditFile = cbEdit->currentText();
     m_model.CompFile = cbComp->currentText();
-    fullLoad();
+    if (!fullLoad())
+        keepLoadedPair(before);
 }
 
 void TfrmMain::bbEditPoClick()
@@ -980,6 +1057,16 @@ void TfrmMain::bbSaveClick()
 {
     m_model.SaveEditFile();
     refresh();
+}
+
+// What has been typed for the entry is kept before the file is written, as a click on
+// the two buttons in turn would.
+void TfrmMain::saveShortcut()
+{
+    if (bbSaveChanges->isEnabled())
+        bbSaveChangesClick();
+    if (bbSave->isEnabled())
+        bbSaveClick();
 }
 
 void TfrmMain::bbEditListClick()

@@ -156,11 +156,20 @@ private:
     QString fileDialog(const QString &objectName, const QString &title, const QString &folder);
     void checkDiskChange();
     void openFileListMenu(QComboBox *box, const QPoint &globalPos);
+    void focusFirstDifference();
+    void saveShortcut();
+    struct LoadedPair {
+        QString edited;       // the catalogue in the window, as loaded
+        QString comparison;
+    };
+    LoadedPair loadedPair() const;
+    void keepLoadedPair(const LoadedPair &before);
 
     TCompareModel m_model{*this};
     HelpWindows m_help;
     QStringList m_compHistory;
     QComboBox *m_menuBox = nullptr;    // the box whose context menu is open
+    QSize m_designedSize;              // the window's size at a first start
     QPalette m_memoPalette;
     QFont m_memoFont;
     bool m_showing = false;            // the window itself is filling the translation fields

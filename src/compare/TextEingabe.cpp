@@ -1,5 +1,6 @@
 #include "compare/TextEingabe.h"
 
+#include "dialogs/DialogParts.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "uitranslate/UiText.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace lexmint {
@@ -43,6 +45,7 @@ TTextEingabe::TTextEingabe(QWidget *parent) : QDialog(parent)
     btOk->setDefault(true);
     btCancel = buttons->addButton(_("Cancel"), QDialogButtonBox::RejectRole);
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    giveDialogButtonIcons(btOk, btCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -70,10 +70,10 @@ void TCharTableDialog::buildControls()
     CharGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CharGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     CharGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    CharGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CharGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The table opens with every cell at its designed size; on a small screen the cells
+    // give up their padding and the table scrolls, and a larger window gives them room.
     CharGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    CharGrid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    CharGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     CharGrid->setCornerButtonEnabled(false);
     CharGrid->setTabKeyNavigation(false);
     QStringList numbers;
@@ -82,7 +82,7 @@ void TCharTableDialog::buildControls()
     CharGrid->setHorizontalHeaderLabels(numbers);
     CharGrid->setVerticalHeaderLabels(numbers);
     for (QHeaderView *header : {CharGrid->horizontalHeader(), CharGrid->verticalHeader()}) {
-        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionResizeMode(QHeaderView::Stretch);
         header->setSectionsClickable(false);
         header->setDefaultAlignment(Qt::AlignCenter);
         header->setHighlightSections(true);
@@ -98,6 +98,7 @@ void TCharTableDialog::buildControls()
     OKBtn = named(new QPushButton(dgettext(DialogsDomain, "Select"), this), "OKBtn");
     OKBtn->setDefault(true);
     CancelBtn = named(new QPushButton(dgettext(DialogsDomain, "Cancel"), this), "CancelBtn");
+    giveDialogButtonIcons(OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
 
     auto *bottom = new QHBoxLayout;
@@ -108,9 +109,8 @@ void TCharTableDialog::buildControls()
     bottom->addWidget(CancelBtn);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(CharGrid, 0, Qt::AlignHCenter);
+    layout->addWidget(CharGrid, 1);
     layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(CharGrid, leValue);
     setTabOrder(leValue, OKBtn);
@@ -150,10 +150,11 @@ void TCharTableDialog::fillGrid()
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         CharGrid->setItem(code / Side, code % Side, item);
     }
-    CharGrid->horizontalHeader()->setMinimumSectionSize(0);
-    CharGrid->verticalHeader()->setMinimumSectionSize(0);
-    CharGrid->horizontalHeader()->setDefaultSectionSize(cell);
-    CharGrid->verticalHeader()->setDefaultSectionSize(cell);
+    const int smallest = std::max(chars.height(), headers.horizontalAdvance(QStringLiteral("0F")));
+    for (QHeaderView *header : {CharGrid->horizontalHeader(), CharGrid->verticalHeader()}) {
+        header->setMinimumSectionSize(smallest);
+        header->setDefaultSectionSize(cell);
+    }
 }
 
 int TCharTableDialog::Execute(QPoint pos, const QString &fontName)

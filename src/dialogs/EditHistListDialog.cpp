@@ -60,6 +60,7 @@ void TEditHistListDialog::buildControls()
     OKBtn = named(new QPushButton(dgettext(DialogsDomain, "OK"), this), "OKBtn");
     OKBtn->setDefault(true);
     CancelBtn = named(new QPushButton(dgettext(DialogsDomain, "Cancel"), this), "CancelBtn");
+    giveDialogButtonIcons(OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
 
     auto *moveRow = new QHBoxLayout(gbxMove);

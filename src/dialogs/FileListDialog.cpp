@@ -49,6 +49,7 @@ void TFileListDialog::buildControls()
     OKBtn = named(new QPushButton(dgettext(DialogsDomain, "OK"), this), "OKBtn");
     OKBtn->setDefault(true);
     CancelBtn = named(new QPushButton(dgettext(DialogsDomain, "Cancel"), this), "CancelBtn");
+    giveDialogButtonIcons(OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
 
     OpenDialog = named(new QFileDialog(this), "OpenDialog");

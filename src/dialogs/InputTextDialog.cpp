@@ -63,6 +63,7 @@ void TInputTextDialog::buildControls()
     OKBtn = named(new QPushButton(dgettext(DialogsDomain, "OK"), this), "OKBtn");
     OKBtn->setDefault(true);
     CancelBtn = named(new QPushButton(dgettext(DialogsDomain, "Cancel"), this), "CancelBtn");
+    giveDialogButtonIcons(OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;

@@ -55,6 +55,7 @@ void TSelectListItemsDialog::buildControls()
     OKBtn = named(new QPushButton(dgettext(DialogsDomain, "OK"), this), "OKBtn");
     OKBtn->setDefault(true);
     CancelBtn = named(new QPushButton(dgettext(DialogsDomain, "Cancel"), this), "CancelBtn");
+    giveDialogButtonIcons(OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;

@@ -287,9 +287,12 @@ void TShellDirDialog::buildControls()
     laVolHint->setTextFormat(Qt::PlainText);
     btbOK = named(new QPushButton(dgettext(DialogsDomain, "OK"), this), "btbOK");
     btbOK->setDefault(true);
-    btbOK->setIcon(st->standardIcon(QStyle::SP_DialogOkButton));
     btbCancel = named(new QPushButton(dgettext(DialogsDomain, "Cancel"), this), "btbCancel");
-    btbCancel->setIcon(st->standardIcon(QStyle::SP_DialogCancelButton));
+    // Icons as on the message boxes' buttons: where the style gives dialog buttons icons.
+    if (st->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this)) {
+        btbOK->setIcon(st->standardIcon(QStyle::SP_DialogOkButton));
+        btbCancel->setIcon(st->standardIcon(QStyle::SP_DialogCancelButton));
+    }
 
     PopupMenu = named(new QMenu(this), "PopupMenu");
     pmiNewFolder = PopupMenu->addAction(dgettext(DialogsDomain, "Create folder"));

@@ -112,10 +112,12 @@ QList<Candidate> candidatesOf(QWidget *window)
 void AssignMnemonics(QWidget *window)
 {
     QList<Candidate> candidates = candidatesOf(window);
-    // The window's own controls choose first, then the pages, outer before inner; among
-    // them tabs first, then push buttons, the other buttons, the labels.
+    // Tabs choose first, then push buttons, the other buttons, the labels; within each
+    // kind the window's own controls before those of its pages, outer before inner. A
+    // command button on a page thereby keeps its letter in a dense window, where a
+    // label of the window could have taken the last free one.
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        return std::pair(a.pages.size(), a.rank) < std::pair(b.pages.size(), b.rank);
+        return std::pair(a.rank, a.pages.size()) < std::pair(b.rank, b.pages.size());
     });
     for (Candidate &c : candidates)
         c.letter = markedLetter(c.text());

@@ -4,11 +4,11 @@
 // The English texts carry no shortcut markers, since a marker chosen for English would
 // collide in other languages; the shortcuts are picked from the texts on show instead,
 // in whatever language the user interface speaks. Controls that are shown together get
-// different letters: the window's own controls first, then each page of a tab or stacked
-// widget from the letters left over (pages are never shown together, so they may share).
-// Tabs choose first, then push buttons, then check and radio buttons, then labels; a
-// letter at the start of a word is preferred. A dense window has more controls than
-// letters; the ones left over get no shortcut.
+// different letters; pages of one tab or stacked widget are never shown together, so
+// they may share. Tabs choose first, then push buttons, then check and radio buttons,
+// then labels, each kind the window's own controls before those of its pages; a letter
+// at the start of a word is preferred. A dense window has more controls than letters;
+// the ones left over get no shortcut.
 
 #include <QString>
 

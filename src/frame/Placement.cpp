@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -57,6 +58,19 @@ QSize frameSize(QWidget *form)
     if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized))
         form->adjustSize();
     return form->frameGeometry().size();
+}
+
+// The frame a window manager typically draws around a decorated window: a title bar of
+// about two text lines and thin borders. None on a platform without window decorations.
+QMargins expectedFrame(const QWidget *form)
+{
+    if (!form->isWindow() || form->windowFlags().testFlag(Qt::FramelessWindowHint)
+        || QGuiApplication::platformName() == u"offscreen")
+        return {};
+    const int border = std::max(1, form->fontMetrics().height() / 4);
+    const int title = std::max(form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form),
+                               form->fontMetrics().height() * 2);
+    return {border, title, border, border};
 }
 
 void centreOn(QWidget *form, const QRect &area)
@@ -158,11 +172,15 @@ void FitToWorkArea(QWidget *form)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
+    // Before the window manager has framed a new window, its frame is not known; the
+    // title bar it will get must fit on the screen as well.
+    const QMargins assumed = g.size() == form->size() ? expectedFrame(form) : QMargins();
+    g = g.marginsAdded(assumed);
     const QSize frame = g.size() - form->size();
     const QSize client = form->size().boundedTo(area.size() - frame).expandedTo(form->minimumSize());
     if (client != form->size()) {
         form->resize(client);
-        g = form->frameGeometry();
+        g = form->frameGeometry().marginsAdded(assumed);
     }
     QPoint pos = g.topLeft();
     ClampToWorkArea(pos, g.height(), g.width());
@@ -172,6 +190,7 @@ void FitToWorkArea(QWidget *form)
         pos.setX(std::clamp(pos.x(), area.left(), area.left() + area.width() - g.width()));
     if (g.height() <= area.height())
         pos.setY(std::clamp(pos.y(), area.top(), area.top() + area.height() - g.height()));
+    // move() places the frame's corner, also of a frame still to come.
     form->move(pos);
 }
 

@@ -5,6 +5,7 @@
 #include "frame/HelpTopics.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
+#include "frame/Mnemonics.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "frame/VersionInfo.h"
@@ -18,9 +19,12 @@
 #include "platform/ShellOpen.h"
 #include "uitranslate/UiText.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,6 +41,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace lexmint {
 
@@ -202,7 +208,31 @@ void TfrmMerge::buildControls()
     layout->addStretch();
     layout->addLayout(buttonRow);
 
-    resize(scaledPixels(456, this), scaledPixels(336, this));
+    // Wide enough for the whole caption, which the window manager would cut otherwise.
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    const int caption = QFontMetrics(captionFont).horizontalAdvance(windowTitle() + QStringLiteral(" (Lexfuse)"))
+                        + 8 * fontMetrics().height();
+    resize(std::max(scaledPixels(456, this), caption), scaledPixels(336, this));
+    AssignMnemonics(this);
+
+    // The keys of every desktop program.
+    const auto shortcut = [this](const char *name, const QKeySequence &keys, void (TfrmMerge::*slot)()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    shortcut("acOpen", QKeySequence::Open, &TfrmMerge::ButtonChooseTranslationClick);
+    shortcut("acQuit", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmMerge::btnCloseClick);
+    shortcut("acHelp", QKeySequence::HelpContents, &TfrmMerge::btnHelpClick);
+    ButtonChooseTranslation->setToolTip(ButtonChooseTranslation->toolTip() + QStringLiteral(" (")
+                                        + QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)
+                                        + QLatin1Char(')'));
+    btnHelp->setToolTip(btnHelp->toolTip() + QStringLiteral(" (")
+                        + QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText) + QLatin1Char(')'));
 
     connect(ButtonChooseTranslation, &QToolButton::clicked, this, &TfrmMerge::ButtonChooseTranslationClick);
     connect(ButtonChooseTemplate, &QToolButton::clicked, this, &TfrmMerge::ButtonChooseTemplateClick);
@@ -224,11 +254,22 @@ void TfrmMerge::FormCreate(const QStringList &arguments)
     laVersion->setText(VersionText(3, u"0.0.0.0"));
     setWindowTitle(windowTitle() + QStringLiteral(" (Lexfuse)"));
 
-    // The window opens in the middle of the screen; message boxes go below that place.
+    // The window opens in the middle of the screen, its title bar on it; message boxes go
+    // below that place.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    wx = x();
-    wy = y() + height() + 10;
+    FitToWorkArea(this);
+    messagePlace();
+}
+
+// Below the window where it is now (the settings may have moved it since it opened), so
+// that a box covers none of its buttons where the screen has room.
+QPoint TfrmMerge::messagePlace()
+{
+    const QRect frame = frameGeometry();
+    wx = frame.x();
+    wy = frame.y() + frame.height() + 10;
+    return {wx, wy};
 }
 
 void TfrmMerge::showEvent(QShowEvent *event)
@@ -314,6 +355,13 @@ void TfrmMerge::fillCodePageList()
     }
     for (const CodePageListEntry &e : entries)
         cbCodePage->addItem(e.text, e.number);
+    // The open list shows every name whole, however narrow the box.
+    int widest = 0;
+    for (const CodePageListEntry &e : entries)
+        widest = std::max(widest, cbCodePage->view()->fontMetrics().horizontalAdvance(e.text));
+    cbCodePage->view()->setTextElideMode(Qt::ElideNone);
+    cbCodePage->view()->setMinimumWidth(widest + 2 * fontMetrics().height()
+                                        + cbCodePage->view()->verticalScrollBar()->sizeHint().width());
     cbCodePage->setEnabled(true);
     cbCodePage->setCurrentIndex(cbCodePage->findData(28591));
 }
@@ -333,7 +381,7 @@ void TfrmMerge::readMergeSettings()
         if (!ReadMergeSettings(translation, s, {}, UnknownCodePage::Keep))
             return;
     } catch (const Exception &e) {
-        ErrorDialog(QPoint(wx, wy), DialogMessage(e.message()));
+        ErrorDialog(messagePlace(), DialogMessage(e.message()));
         return;
     }
     move(*s.Position);
@@ -423,7 +471,7 @@ bool TfrmMerge::runMerge()
     try {
         merged = RunMergeTool(request, [&](const MergeLoadError &error) {
             busy.release();
-            ErrorDialog(QPoint(wx, wy),
+            ErrorDialog(messagePlace(),
                         DialogMessage::fromPattern(_("Error in line %u of file \"%s\""),
                                                    {error.line, QDir::toNativeSeparators(error.fileName)}));
         });
@@ -439,7 +487,7 @@ bool TfrmMerge::runMerge()
     busy.release();
 
     if (merged && !noedit
-        && ConfirmDialog(QPoint(wx, wy),
+        && ConfirmDialog(messagePlace(),
                          DialogMessage(_("The template was merged into the translation file.\n"
                                          "Do you want to open the translation file now?\n"
                                          "(This requires you to have a .po file editor installed)"))))

@@ -55,9 +55,10 @@ public:
     QPushButton *btnMerge;
     QPushButton *btnClose;
 
-    // Where message boxes appear: below the window as it was placed at creation.
+    // Where message boxes appear: below the window as it was when the last one opened.
     int wx = 0;
     int wy = 0;
+    QPoint messagePlace();
     quint32 CodePage;
     bool noedit = false;
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,25 @@
 #include <unistd.h>
 
 namespace lexmint {
+
+namespace {
+
+std::atomic<SystemTextTranslation> systemTextTranslation{nullptr};
+
+} // namespace
+
+void setSystemTextTranslation(SystemTextTranslation translation)
+{
+    systemTextTranslation.store(translation);
+}
+
+QString systemMessageCatalogue(const QString &language)
+{
+    if (language.isEmpty() || language.contains(u'/'))
+        return {};
+    const QString file = QStringLiteral("/usr/share/locale/") + language + QStringLiteral("/LC_MESSAGES/libc.mo");
+    return QFileInfo(file).isFile() ? file : QString();
+}
 
 QString systemErrorMessage(int code)
 {
@@ -25,7 +45,13 @@ QString systemErrorMessage(int code)
     if (!strerrorname_np(code))
         return {};
 #endif
-    return QString::fromLocal8Bit(std::strerror(code));
+    const QString text = QString::fromLocal8Bit(std::strerror(code));
+    if (const SystemTextTranslation translate = systemTextTranslation.load()) {
+        const QString translated = translate(text);
+        if (!translated.isEmpty())
+            return translated;
+    }
+    return text;
 }
 
 size_t qHash(const FileId &id, size_t seed) noexcept

@@ -22,8 +22,18 @@ inline constexpr int DiskFull = ENOSPC;
 inline constexpr int WaitTimeout = 258; // the wait for a process ended before the process
 } // namespace SysError
 
-// The system's message text for an error code, or empty when it has none.
+// The system's message text for an error code, or empty when it has none. In a program
+// that speaks another language than the system's locale the text comes in that language
+// where the system has a translation of it (see setSystemTextTranslation).
 QString systemErrorMessage(int code);
+
+// The translation of one of the system's own texts into the program's language, or a
+// null QString. Set once by the user-interface translation runtime of the process.
+using SystemTextTranslation = QString (*)(const QString &text);
+void setSystemTextTranslation(SystemTextTranslation translation);
+// The system's compiled catalogue of its own C library texts for a language ("de"),
+// or empty when the system has none.
+QString systemMessageCatalogue(const QString &language);
 
 // Where a file lives on its device. Two paths that reach the same file through links,
 // "." or ".." have the same identity.

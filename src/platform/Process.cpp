@@ -126,6 +126,9 @@ bool DetachedProcess::start(const QString &program, const QStringList &arguments
     process.setArguments(arguments);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
+    // A program of its own never reads this program's input: started from a terminal,
+    // a terminal editor would take that terminal over while the window waits for it.
+    process.setStandardInputFile(QProcess::nullDevice());
     qint64 pid = 0;
     if (!process.startDetached(&pid) || pid <= 0)
         return false;

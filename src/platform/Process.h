@@ -34,7 +34,7 @@ void useOwnProcessGroup(QProcess &process);
 void killProcessGroup(QProcess &process);
 
 // A program started on its own, as the desktop starts applications: it keeps running
-// when this program ends, and it can still be waited for.
+// when this program ends, reads no input from this one, and it can still be waited for.
 class DetachedProcess {
 public:
     DetachedProcess() = default;

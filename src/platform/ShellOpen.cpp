@@ -9,6 +9,8 @@
 #include <QMimeDatabase>
 #include <QProcess>
 
+#include <optional>
+
 namespace lexmint {
 
 namespace {
@@ -140,6 +142,53 @@ QStringList splitExec(const QString &exec)
     return args;
 }
 
+// A key's value in the "[Desktop Entry]" group of a desktop entry, or none.
+std::optional<QString> desktopEntryValue(const QString &desktopFile, const QString &key)
+{
+    QFile f(desktopFile);
+    if (desktopFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool inEntry = false;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry || !line.startsWith(key))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).trimmed() != key)
+            continue;
+        return line.mid(eq + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+// The desktop entries that name mimeType among their types, in the order of the data
+// folders and, within one, of their names; hidden entries are left out.
+QStringList entriesForType(const QString &mimeType)
+{
+    QStringList found;
+    QStringList seenIds;
+    for (const QString &dir : dataDirs()) {
+        QDir applications(dir + QLatin1String("/applications"));
+        const QStringList names = applications.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (seenIds.contains(name))
+                continue;
+            seenIds << name;
+            const QString file = applications.filePath(name);
+            const QStringList types =
+                desktopEntryValue(file, QStringLiteral("MimeType")).value_or(QString()).split(u';', Qt::SkipEmptyParts);
+            if (types.contains(mimeType) && desktopEntryValue(file, QStringLiteral("Hidden")).value_or(QString()) != u"true")
+                found << file;
+        }
+    }
+    return found;
+}
+
 // The types to look an application up for: the file's type as xdg-mime and Qt's own
 // database name it, then their broader types (a PO file is also text/plain).
 QStringList candidateTypes(const QString &file)
@@ -204,23 +253,55 @@ QString defaultApplicationEntry(const QString &mimeType)
 
 QStringList desktopEntryCommand(const QString &desktopFile)
 {
-    QFile f(desktopFile);
-    if (desktopFile.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return {};
-    bool inEntry = false;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inEntry || !line.startsWith(QLatin1String("Exec")))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed() != QLatin1String("Exec"))
-            continue;
-        return splitExec(unescapeValue(line.mid(eq + 1).trimmed()));
+    const std::optional<QString> exec = desktopEntryValue(desktopFile, QStringLiteral("Exec"));
+    return exec ? splitExec(unescapeValue(*exec)) : QStringList();
+}
+
+bool desktopEntryRunsInTerminal(const QString &desktopFile)
+{
+    return desktopEntryValue(desktopFile, QStringLiteral("Terminal")).value_or(QString()) == u"true";
+}
+
+QStringList terminalEmulatorCommand()
+{
+    // How each known emulator is told to run a program with its arguments; others take
+    // "-e", as the system's x-terminal-emulator does.
+    const auto withFlag = [](const QString &program) -> QStringList {
+        const QString name = QFileInfo(program).fileName();
+        if (name == u"gnome-terminal" || name == u"kgx")
+            return {program, QStringLiteral("--")};
+        if (name == u"xfce4-terminal" || name == u"mate-terminal")
+            return {program, QStringLiteral("-x")};
+        return {program, QStringLiteral("-e")};
+    };
+    QStringList names;
+    // $TERMINAL names one program; a value with blanks or options is not split.
+    const QString own = qEnvironmentVariable("TERMINAL");
+    if (!own.isEmpty())
+        names << own;
+    names << QStringLiteral("x-terminal-emulator");
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+    for (const QString &desktop : desktops) {
+        const QString d = desktop.toUpper();
+        if (d == u"GNOME" || d == u"UNITY" || d == u"BUDGIE" || d == u"X-CINNAMON" || d == u"CINNAMON")
+            names << QStringLiteral("gnome-terminal");
+        else if (d == u"KDE")
+            names << QStringLiteral("konsole");
+        else if (d == u"XFCE")
+            names << QStringLiteral("xfce4-terminal");
+        else if (d == u"MATE")
+            names << QStringLiteral("mate-terminal");
+        else if (d == u"LXQT")
+            names << QStringLiteral("qterminal");
+        else if (d == u"LXDE")
+            names << QStringLiteral("lxterminal");
+    }
+    names << QStringLiteral("xterm");
+    for (const QString &name : std::as_const(names)) {
+        const QString program = QDir::isAbsolutePath(name) ? (isProgramFile(QFileInfo(name)) ? name : QString())
+                                                           : findExecutableOnPath(name);
+        if (!program.isEmpty())
+            return withFlag(program);
     }
     return {};
 }
@@ -259,29 +340,96 @@ QStringList commandForFile(const QStringList &command, const QString &file)
     return result;
 }
 
+namespace {
+
+// The command of one desktop entry for file: its program found, a terminal application
+// inside the terminal emulator. Empty when the entry cannot be started here.
+QStringList entryCommandForFile(const QString &desktopFile, const QString &file, const QStringList &terminal)
+{
+    // The suite's own windows register for PO files too, and on a desktop without a PO
+    // editor one of them is the default. The suite opens a document to hand it to the
+    // user's editor, though: the merge tool opening its own result again would be no
+    // editor, so the broader type's application (a text editor) serves.
+    if (QFileInfo(desktopFile).fileName().startsWith(QLatin1String(SuiteDesktopEntryPrefix)))
+        return {};
+    QStringList command = desktopEntryCommand(desktopFile);
+    if (command.isEmpty())
+        return {};
+    // The program of a desktop entry is a path or a name looked up on PATH.
+    QString program = command.first();
+    if (!QDir::isAbsolutePath(program))
+        program = findExecutableOnPath(program);
+    if (program.isEmpty())
+        return {};
+    command.first() = program;
+    if (!desktopEntryRunsInTerminal(desktopFile))
+        return commandForFile(command, file);
+    // Started on its own, a terminal application would read this program's input, or
+    // nothing at all, and never show.
+    if (terminal.isEmpty())
+        return {};
+    return terminal + commandForFile(command, file);
+}
+
+QStringList openCommandForTypes(const QStringList &types, const QString &file)
+{
+    const QStringList terminal = terminalEmulatorCommand();
+    for (const QString &type : types) {
+        const QStringList command = entryCommandForFile(defaultApplicationEntry(type), file, terminal);
+        if (!command.isEmpty())
+            return command;
+    }
+    // The default could not be used: the next application that opens the type.
+    for (const QString &type : types)
+        for (const QString &entry : entriesForType(type)) {
+            const QStringList command = entryCommandForFile(entry, file, terminal);
+            if (!command.isEmpty())
+                return command;
+        }
+    return {};
+}
+
+bool startCommand(const QStringList &command, DetachedProcess &process)
+{
+    return !command.isEmpty() && process.start(command.first(), command.mid(1));
+}
+
+} // namespace
+
+QStringList openCommandForType(const QString &mimeType, const QString &file)
+{
+    QStringList types{mimeType};
+    const QMimeDatabase db;
+    if (const QMimeType t = db.mimeTypeForName(mimeType); t.isValid())
+        types << t.allAncestors();
+    types.removeDuplicates();
+    return openCommandForTypes(types, file);
+}
+
 QStringList openCommandForDocument(const QString &file)
 {
-    for (const QString &type : candidateTypes(file)) {
-        // The suite's own windows register for PO files too, and on a desktop without a
-        // PO editor one of them is the default. The suite opens a document to hand it to
-        // the user's editor, though: the merge tool opening its own result again would
-        // be no editor, so the broader type's application (a text editor) serves.
-        const QString entry = defaultApplicationEntry(type);
-        if (QFileInfo(entry).fileName().startsWith(QLatin1String(SuiteDesktopEntryPrefix)))
-            continue;
-        QStringList command = desktopEntryCommand(entry);
-        if (command.isEmpty())
-            continue;
-        // The program of a desktop entry is a path or a name looked up on PATH.
-        QString program = command.first();
-        if (!QDir::isAbsolutePath(program))
-            program = findExecutableOnPath(program);
-        if (program.isEmpty())
-            continue;
-        command.first() = program;
-        return commandForFile(command, file);
+    return openCommandForTypes(candidateTypes(file), file);
+}
+
+bool RunAndWait(const QStringList &command, const ClosingPredicate &isClosing)
+{
+    DetachedProcess process;
+    if (!startCommand(command, process))
+        return false;
+    for (;;) {
+        processPendingEvents();
+        if (isClosing && isClosing())
+            break;
+        if (process.waitForFinished(WaitSliceMs))
+            break;
     }
-    return {};
+    return true;
+}
+
+bool RunDetached(const QStringList &command)
+{
+    DetachedProcess process;
+    return startCommand(command, process);
 }
 
 bool ShellOpenAndWait(const QString &file, const QString &parameters, const ClosingPredicate &isClosing)

@@ -37,9 +37,26 @@ QStringList desktopEntryCommand(const QString &desktopFile);
 // "%%" a percent sign, other codes are dropped; without a file code the file is added
 // at the end.
 QStringList commandForFile(const QStringList &command, const QString &file);
-// The command that opens the document with its default application, or empty. The
-// suite's own programs are passed over: where one of them is the default for the type,
-// the default of a broader type opens the document.
+// Whether a desktop entry's application runs in a terminal (its Terminal key).
+bool desktopEntryRunsInTerminal(const QString &desktopFile);
+// The command that starts a program inside the user's terminal emulator, to which the
+// program and its arguments are added: the one named by $TERMINAL, the system's
+// x-terminal-emulator, the one of the running desktop, or xterm; empty when there is
+// none.
+QStringList terminalEmulatorCommand();
+// The command that opens file with the default application for mimeType, or for one of
+// its broader types: an application that runs in a terminal is started inside the
+// user's terminal emulator; without one, the next application for the type that has a
+// window of its own is used. Empty when there is none.
+QStringList openCommandForType(const QString &mimeType, const QString &file);
+// The command that opens the document with its default application (as above, for the
+// document's type), or empty. The suite's own programs are passed over: where one of them
+// is the default for the type, the default of a broader type opens the document.
 QStringList openCommandForDocument(const QString &file);
+// Starts a command (the program and its arguments) and waits as ShellOpenAndWait does.
+// False when it could not be started.
+bool RunAndWait(const QStringList &command, const ClosingPredicate &isClosing = {});
+// The same without waiting.
+bool RunDetached(const QStringList &command);
 
 } // namespace lexmint

@@ -79,4 +79,31 @@ bool IsTranslationIncomplete(const QString &path)
     return false;
 }
 
+std::optional<TranslationProgress> TranslationProgressOf(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    try {
+        TPoEntryList catalogue;
+        if (catalogue.LoadFromFile(path) != 0)
+            return std::nullopt;
+        TranslationProgress progress;
+        for (const TPoEntry *e = catalogue.FindFirst(); e; e = catalogue.FindNext(e)) {
+            if (!isCounted(*e))
+                continue;
+            const bool empty = HasEmptyTranslationForm(e->MsgStr);
+            if (e->Fuzzy)
+                ++progress.fuzzy;
+            else if (empty)
+                ++progress.untranslated;
+            else
+                ++progress.translated;
+            progress.incomplete = progress.incomplete || e->Fuzzy || empty;
+        }
+        return progress;
+    } catch (const Exception &) {
+        return std::nullopt;   // a duplicate msgid or an unreadable file: the load did not succeed
+    }
+}
+
 } // namespace lexmint

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace lexmint {
 
@@ -35,5 +36,17 @@ QList<std::pair<QString, QString>> HeaderRows(const TPoEntryList &catalogue);
 // The translation file has untranslated, partly translated or fuzzy entries. A missing
 // file or one that does not load is not incomplete: there is nothing to mark.
 bool IsTranslationIncomplete(const QString &path);
+
+// How far a translation file has got, for a bar: entries translated and not fuzzy,
+// fuzzy, and untranslated (partly translated plural entries among them); none for a
+// missing file or one that does not load.
+struct TranslationProgress {
+    int translated = 0;
+    int fuzzy = 0;
+    int untranslated = 0;
+    bool incomplete = false;   // as IsTranslationIncomplete
+    int total() const { return translated + fuzzy + untranslated; }
+};
+std::optional<TranslationProgress> TranslationProgressOf(const QString &path);
 
 } // namespace lexmint

@@ -1,6 +1,7 @@
 #include "uitranslate/UiTranslator.h"
 
 #include "platform/DataFolder.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFile.h"
 #include "platform/SystemLanguage.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <mutex>
 
 namespace lexmint {
 
@@ -162,6 +164,38 @@ QString UiTranslator::translate(const QString &english) const
     return t;
 }
 
+static UiTranslator &processTranslator();
+
+// The system's own texts (its error messages) in the language the program speaks, from
+// the system's catalogue of its C library. Error texts are asked for on worker threads
+// too, so the catalogues read so far are kept under a lock.
+static QString translateSystemText(const QString &text)
+{
+    const QString language = processTranslator().currentLanguage();
+    if (language.isEmpty())
+        return {};
+    static std::mutex lock;
+    static QHash<QString, MoCatalog> catalogues;
+    const std::lock_guard guard(lock);
+    auto it = catalogues.constFind(language);
+    if (it == catalogues.constEnd()) {
+        MoCatalog catalogue;
+        for (const QString &candidate : UiTranslator::languageCandidates(language)) {
+            QFile file(systemMessageCatalogue(candidate));
+            if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+                continue;
+            try {
+                catalogue = MoCatalog::fromData(file.readAll());
+                break;
+            } catch (const EMoFormatError &) {
+                // The system's file is damaged: its texts stay as they are.
+            }
+        }
+        it = catalogues.insert(language, catalogue);
+    }
+    return it->translate(text);
+}
+
 // The process's runtime. It is created on first use and speaks the user's language from
 // then on: the first of the system's user-interface languages it has catalogues for (the
 // texts stay English when there is none). Only the start-up calls below change it;
@@ -169,6 +203,8 @@ QString UiTranslator::translate(const QString &english) const
 static UiTranslator &processTranslator()
 {
     static UiTranslator translator(runningExecutablePath(), embeddedTableOffset());
+    static const bool systemTexts = (setSystemTextTranslation(&translateSystemText), true);
+    (void)systemTexts;
     // Loading a catalogue can look a text up itself (the message about a damaged one),
     // which comes back here: the flag is set before the load, so that such a lookup uses
     // the translator as far as it has got instead of choosing again.

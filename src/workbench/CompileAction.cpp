@@ -102,6 +102,7 @@ bool CompileAction::run(const QList<int> &selected)
 {
     m_counts = {};
     m_skipped.clear();
+    m_errorShown = false;
     QList<int> order;
     for (const int i : selected)
         if (i >= 0 && i < m_settings.languages.size() && !order.contains(i))
@@ -113,7 +114,7 @@ bool CompileAction::run(const QList<int> &selected)
 
     bool ok = true;
     if (m_targetDir.isEmpty() || !QFileInfo(m_targetDir).isDir()) {
-        m_reporter.showError(_("Folder for executables not found: ") + shown(m_targetDir));
+        reportError(_("Folder for executables not found: ") + shown(m_targetDir));
         ok = false;
     } else {
         if (order.size() == 1) {
@@ -142,10 +143,25 @@ bool CompileAction::run(const QList<int> &selected)
         else
             SaveProjectSettings(m_projectDir, m_settings, m_languages);
     } catch (const Exception &e) {
-        m_reporter.showError(e.message());
+        reportError(e.message());
         ok = false;
     }
     return ok;
+}
+
+// A run tells its first error in a message and every error in the log: a failure that
+// strikes each language alike (no compiler, a folder that cannot be written) would
+// otherwise give one box per language.
+void CompileAction::reportError(const QString &message)
+{
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_reporter.appendLog((i == 0 ? QStringLiteral("  *** ") : QStringLiteral("      ")) + lines.at(i));
+    if (!m_errorShown)
+        m_reporter.showError(message);
+    m_errorShown = true;
 }
 
 bool CompileAction::processLanguage(const QString &code)
@@ -163,6 +179,10 @@ bool CompileAction::processLanguage(const QString &code)
     }
 
     bool ok = modificationTime(moFile) >= modificationTime(translation) || compile(translation, moFile);
+    // A language whose MO file could not be made counts as failed, so a run in which
+    // every compile failed does not end as one without errors.
+    if (!ok)
+        ++m_counts.errors;
     if (ok) {
         m_reporter.appendLog(fmt(_("Copying MO file %s"), {shown(moFile)}));
         ok = m_settings.MultiCopy ? copyMultiple(moFile, code) : copySingle(moFile, code);
@@ -182,7 +202,7 @@ bool CompileAction::compile(const QString &translation, const QString &moFile)
     // The tool writes here; its output takes the MO file's name only on success.
     QTemporaryDir work(languageFolder + QStringLiteral(".msgfmt-XXXXXX"));
     if (!work.isValid()) {
-        m_reporter.showError(fmt(_("Cannot create file \"%s\". %s"), {shown(moFile), work.errorString()}));
+        reportError(fmt(_("Cannot create file \"%s\". %s"), {shown(moFile), work.errorString()}));
         return failed();
     }
 
@@ -197,7 +217,7 @@ bool CompileAction::compile(const QString &translation, const QString &moFile)
         const QByteArray text = in.readAll();
         if (in.error() != QFileDevice::NoError || !copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size()
             || !copy.flush()) {
-            m_reporter.showError(fmt(_("Cannot write file \"%s\". %s"),
+            reportError(fmt(_("Cannot write file \"%s\". %s"),
                                      {shown(input), in.error() != QFileDevice::NoError ? in.errorString()
                                                                                         : copy.errorString()}));
             return failed();
@@ -216,12 +236,11 @@ bool CompileAction::compile(const QString &translation, const QString &moFile)
         m_options.toolOutput(result, errorOutput);
 
     if (result < 0) {
-        m_reporter.showError(fmt(_("Execution of \"%s\" failed:"), {ToolName}) + QLatin1Char('\n')
-                             + SystemErrorText(-result));
+        reportError(fmt(_("Execution of \"%s\" failed:"), {ToolName}) + QLatin1Char('\n') + SystemErrorText(-result));
         return failed();
     }
     if (result > 0) {
-        m_reporter.showError(
+        reportError(
             // The message uses the platform's line break.
             fmt(_("Compiling to MO file failed:\n\"%s\" reports exitcode %u"), {ToolName, result}));
         return failed();
@@ -231,12 +250,12 @@ bool CompileAction::compile(const QString &translation, const QString &moFile)
     QFile compiled(output);
     const QByteArray bytes = compiled.open(QIODevice::ReadOnly) ? compiled.readAll() : QByteArray();
     if (compiled.error() != QFileDevice::NoError) {
-        m_reporter.showError(fmt(_("Cannot open file \"%s\". %s"), {shown(output), compiled.errorString()}));
+        reportError(fmt(_("Cannot open file \"%s\". %s"), {shown(output), compiled.errorString()}));
         return failed();
     }
     SaveFile out(moFile);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        m_reporter.showError(out.errorMessage());
+        reportError(out.errorMessage());
         return failed();
     }
     m_reporter.appendLog(fmt(_("Compiled to MO file: %s"), {shown(translation)}));
@@ -250,6 +269,7 @@ bool CompileAction::copySingle(const QString &moFile, const QString &code)
     if (!QFileInfo::exists(moFile)) {
         m_reporter.appendLog(_("  *** Error file not found:"));
         m_reporter.appendLog(QStringLiteral("      ") + shown(moFile));
+        ++m_counts.errors;
         return false;
     }
     const QString target = folder + extractFileName(moFile);

@@ -40,7 +40,7 @@ struct CompileRunOptions {
 struct CopyCounts {
     int files = 0;    // languages processed
     int copies = 0;   // MO files copied
-    int errors = 0;   // copies that failed
+    int errors = 0;   // languages whose MO file could not be made or found, and copies that failed
 };
 
 // "No files processed", or "%s processed (%s - %s)" with the three count texts; a count
@@ -74,6 +74,7 @@ public:
 private:
     bool processLanguage(const QString &code);
     bool compile(const QString &translation, const QString &moFile);
+    void reportError(const QString &message);
     bool copySingle(const QString &moFile, const QString &code);
     bool copyMultiple(const QString &moFile, const QString &code);
 
@@ -85,6 +86,7 @@ private:
     QString m_targetDir;
     CopyCounts m_counts;
     QStringList m_skipped;
+    bool m_errorShown = false;   // the run has shown its one error message
 };
 
 } // namespace lexmint

@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lexmint {
 
 namespace {
@@ -31,6 +33,30 @@ QColor LanguageListDelegate::incompleteText(bool selected)
 QColor LanguageListDelegate::incompleteSelectedBackground()
 {
     return QColor(166, 202, 240);
+}
+
+QColor LanguageListDelegate::translatedColour()
+{
+    return QColor(0x4c, 0xaf, 0x50);
+}
+
+QColor LanguageListDelegate::fuzzyColour()
+{
+    return QColor(0xff, 0xb3, 0x00);
+}
+
+QColor LanguageListDelegate::untranslatedColour()
+{
+    return QColor(0xd0, 0xd0, 0xd0);
+}
+
+QRect LanguageListDelegate::barRect(const QRect &row, const QFontMetrics &metrics)
+{
+    const int width = std::min(metrics.horizontalAdvance(QLatin1Char('0')) * 12, row.width() / 3);
+    const int height = std::max(4, row.height() / 2);
+    if (width < 8)
+        return {};
+    return QRect(row.right() - 3 - width, row.top() + (row.height() - height) / 2, width, height);
 }
 
 LanguageListDelegate::LanguageListDelegate(Kind kind, QObject *parent) : QStyledItemDelegate(parent), m_kind(kind) {}
@@ -91,7 +117,28 @@ void LanguageListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->fillRect(opt.rect, background);
     painter->setFont(opt.font);
     painter->setPen(text);
-    const QRect textRect = opt.rect.adjusted(scaledPixels(TextIndent, opt.widget), 0, -2, 0);
+    QRect textRect = opt.rect.adjusted(scaledPixels(TextIndent, opt.widget), 0, -2, 0);
+
+    // The bar: translated, fuzzy and untranslated entries side by side, in proportion.
+    const int parts[] = {index.data(TranslatedRole).toInt(), index.data(FuzzyRole).toInt(),
+                         index.data(UntranslatedRole).toInt()};
+    const int total = parts[0] + parts[1] + parts[2];
+    const QRect bar = barRect(opt.rect, opt.fontMetrics);
+    if (total > 0 && !bar.isEmpty()) {
+        const QColor colours[] = {translatedColour(), fuzzyColour(), untranslatedColour()};
+        int left = bar.left();
+        int done = 0;
+        for (int i = 0; i < 3; ++i) {
+            done += parts[i];
+            const int right = bar.left() + int(qint64(bar.width()) * done / total);
+            painter->fillRect(QRect(left, bar.top(), right - left, bar.height()), colours[i]);
+            left = right;
+        }
+        painter->setPen(opt.palette.color(group, QPalette::Mid));
+        painter->drawRect(bar.adjusted(0, 0, -1, -1));
+        painter->setPen(text);
+        textRect.setRight(bar.left() - 4);
+    }
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, textRect.width()));
     if (opt.state.testFlag(QStyle::State_HasFocus)) {

@@ -1,7 +1,7 @@
 #pragma once
 // How the rows of the workbench's language list and of its "Available languages" box
 // are drawn: a fixed-pitch font, and in the language list the colours that mark an
-// incomplete translation.
+// incomplete translation and a bar of how far each translation has got.
 
 #include <QStyledItemDelegate>
 
@@ -16,6 +16,19 @@ public:
     };
     // The LanguageEntry word (an unsigned 16-bit number) of a project list row.
     static constexpr int EntryRole = Qt::UserRole;
+    // How far the row's translation has got: entries translated, fuzzy, untranslated;
+    // a row without them (no file yet) has no bar.
+    static constexpr int TranslatedRole = Qt::UserRole + 1;
+    static constexpr int FuzzyRole = Qt::UserRole + 2;
+    static constexpr int UntranslatedRole = Qt::UserRole + 3;
+
+    // The colours of the bar's three parts.
+    static QColor translatedColour();
+    static QColor fuzzyColour();
+    static QColor untranslatedColour();
+    // Where a row's bar is drawn within the row's rectangle; empty when the row is too
+    // narrow for one.
+    static QRect barRect(const QRect &row, const QFontMetrics &metrics);
 
     // Text colours of an incomplete translation's row.
     static QColor incompleteText(bool selected);

@@ -35,6 +35,7 @@ MergeAction::MergeAction(QString projectDir, ProjectSettings settings, Selectabl
 bool MergeAction::run(const QList<int> &selected)
 {
     m_merged = 0;
+    m_errorShown = false;
     QList<int> order;
     for (const int i : selected)
         if (i >= 0 && i < m_settings.languages.size() && !order.contains(i))
@@ -90,7 +91,7 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
     try {
         StartTranslationFromTemplate(templateFile, translation);
     } catch (const Exception &e) {
-        m_reporter.showError(e.message());
+        reportError(e.message());
         return Outcome::Failed;
     }
 
@@ -110,14 +111,14 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
                            entry.keepObsolete()};
         request.workbench = WorkbenchHeaderFields{m_settings.ProjectName, code};
         request.generator = m_options.generator;
-        if (MergeTranslation(request, [this](const MergeLoadError &error) { m_reporter.showError(error.message()); })) {
+        if (MergeTranslation(request, [this](const MergeLoadError &error) { reportError(error.message()); })) {
             markIncomplete(index, translation);
             WriteMergeSettings(translation, entry);
             outcome = Outcome::Merged;
         }
     } catch (const Exception &e) {
         // An unreadable template, a duplicate msgid, a full disk: T is as it was.
-        m_reporter.showError(e.message());
+        reportError(e.message());
     }
     if (outcome == Outcome::Merged && m_options.editAfterMerge) {
         m_options.openInEditor(translation);
@@ -125,6 +126,21 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
     }
     m_reporter.appendLog(QString());
     return outcome;
+}
+
+// A run tells its first error in a message and every error in the log: a failure that
+// strikes each language alike (a folder that cannot be written) would otherwise give one
+// box per language.
+void MergeAction::reportError(const QString &message)
+{
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_reporter.appendLog((i == 0 ? QStringLiteral("*** ") : QStringLiteral("    ")) + lines.at(i));
+    if (!m_errorShown)
+        m_reporter.showError(message);
+    m_errorShown = true;
 }
 
 void MergeAction::markIncomplete(int index, const QString &translation)

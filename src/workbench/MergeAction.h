@@ -49,6 +49,7 @@ public:
 private:
     enum class Outcome { Merged, Failed };
     Outcome mergeLanguage(int index);
+    void reportError(const QString &message);
     void markIncomplete(int index, const QString &translation);
 
     QString m_projectDir;
@@ -57,6 +58,7 @@ private:
     ActionReporter &m_reporter;
     MergeRunOptions m_options;
     int m_merged = 0;
+    bool m_errorShown = false;   // the run has shown its one error message
 };
 
 } // namespace lexmint

@@ -158,6 +158,19 @@ void TemplateAction::configure(TXGetText &engine)
     };
 }
 
+// The log and the status line keep the failure after its message box has gone.
+void TemplateAction::reportFailure(const QString &message)
+{
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_reporter.appendLog((i == 0 ? QStringLiteral("*** ") : QStringLiteral("    ")) + lines.at(i));
+    m_reporter.appendLog(QString());
+    m_reporter.setStatus(_("Template creation failed"));
+    m_reporter.showError(message);
+}
+
 TemplateResult TemplateAction::run()
 {
     m_warnCount = 0;
@@ -173,7 +186,9 @@ TemplateResult TemplateAction::run()
         m_engine = nullptr;
 
         if (engine.cancelled()) {
+            // The status line would otherwise still name the file being read.
             m_reporter.appendLog(_("Canceled by user"));
+            m_reporter.setStatus(_("Canceled by user"));
             result = TemplateResult::Cancelled;
         } else {
             // A declined overwrite and a failed C/C++ step have said why in the log already.
@@ -200,10 +215,10 @@ TemplateResult TemplateAction::run()
         }
     } catch (const Exception &e) {
         m_engine = nullptr;
-        m_reporter.showError(e.message());
+        reportFailure(e.message());
     } catch (const std::exception &e) {
         m_engine = nullptr;
-        m_reporter.showError(QString::fromLocal8Bit(e.what()));
+        reportFailure(QString::fromLocal8Bit(e.what()));
     }
     m_reporter.setLineNumber(0);
     return result;

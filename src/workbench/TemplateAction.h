@@ -56,6 +56,7 @@ public:
 
 private:
     void configure(TXGetText &engine);
+    void reportFailure(const QString &message);
 
     QString m_projectDir;
     ProjectSettings m_settings;

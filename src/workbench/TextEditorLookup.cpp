@@ -21,4 +21,11 @@ QString findTextEditor(const QString &configured)
     return QFileInfo(program).isFile() ? program : QString();
 }
 
+QStringList textEditorCommand(const QString &configured, const QString &file)
+{
+    if (!configured.isEmpty() && QFileInfo(configured).isFile())
+        return {configured, file};
+    return openCommandForType(QStringLiteral("text/plain"), file);
+}
+
 } // namespace lexmint

@@ -14,6 +14,7 @@
 #include "frame/Mnemonics.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
+#include "frame/ScrollPane.h"
 #include "frame/VersionInfo.h"
 #include "lexmint_version.h"
 #include "platform/Errors.h"
@@ -33,6 +34,7 @@
 #include "workbench/TextEditorLookup.h"
 #include "workbench/WorkbenchConfig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -244,10 +246,14 @@ void TfrmTransMain::buildControls()
     upperLayout->addLayout(leftColumn, 5);
     upperLayout->addWidget(buildOptionPages(), 4);
 
+    // On a small screen the settings and the log with its buttons share the height the
+    // user gives them; what does not fit scrolls.
     auto *splitter = named(new QSplitter(Qt::Vertical, this), "spMain");
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(upper);
-    splitter->addWidget(buildStatusPanel());
+    auto *settingsPane = named(new ScrollPane(upper, splitter), "sbSettings");
+    settingsPane->stackWhenNarrow(upperLayout);
+    splitter->addWidget(settingsPane);
+    splitter->addWidget(named(new ScrollPane(buildStatusPanel(), splitter), "sbStatus"));
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
 
@@ -676,6 +682,27 @@ void TfrmTransMain::connectControls()
     connect(btnManual, &QToolButton::clicked, this, &TfrmTransMain::btnManualClick);
     connect(btnInfo, &QToolButton::clicked, this, &TfrmTransMain::btnInfoClick);
     connect(EndeBtn, &QPushButton::clicked, this, &TfrmTransMain::EndeBtnClick);
+
+    // The keys of every desktop program. Ctrl+A selects every language unless a text
+    // field has the keys, which then selects its own text.
+    const auto shortcut = [this](const char *name, const QKeySequence &keys, void (TfrmTransMain::*slot)(),
+                                 QAbstractButton *button) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, slot, button] {
+            if (button->isEnabled())
+                (this->*slot)();
+        });
+        const QString hint = button->toolTip().isEmpty() ? withoutMnemonic(button->text()) : button->toolTip();
+        button->setToolTip(hint + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    };
+    shortcut("acOpen", QKeySequence::Open, &TfrmTransMain::btProjDirClick, btProjDir);
+    shortcut("acQuit", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmTransMain::EndeBtnClick, EndeBtn);
+    shortcut("acHelp", QKeySequence::HelpContents, &TfrmTransMain::btnHelpClick, btnHelp);
+    shortcut("acSelectAll", QKeySequence::SelectAll, &TfrmTransMain::btSelAllClick, btSelAll);
 }
 
 void TfrmTransMain::FormCreate()
@@ -705,6 +732,11 @@ void TfrmTransMain::FormCreate()
 
 void TfrmTransMain::readProgramSettings()
 {
+    // Without a size of its own the window shows every control (the system would give it
+    // at most two thirds of the screen; the splitter's hint leaves its handle out); when
+    // it is shown it is made to fit the screen.
+    const auto *splitter = findChild<QSplitter *>(QStringLiteral("spMain"));
+    resize(sizeHint() + QSize(0, splitter->handleWidth() * 2));
     try {
         const IniFile ini(IniName);
         const WorkbenchConfig config = ReadWorkbenchConfig(ini);
@@ -714,7 +746,7 @@ void TfrmTransMain::readProgramSettings()
         if (config.Left || config.Top)
             move(config.Left.value_or(x()), config.Top.value_or(y()));
         if (config.Width && config.Height)
-            resize(*config.Width, *config.Height);
+            resize(QSize(*config.Width, *config.Height).expandedTo(minimumSizeHint()));
         TextEditor = config.Editor;
         LoadHistory(ini, QLatin1String(DirectoriesHistorySection), cbProjDir);
         LoadHistory(ini, QLatin1String(FilesHistorySection), cbFiles);
@@ -784,10 +816,13 @@ void TfrmTransMain::FormShow()
     m_prepared = true;
 }
 
+// The settings keep an editor only when the user chose it; the desktop's default is
+// looked up at each use, so that a change of the default takes effect. The user is asked
+// only on a system without any text editor; one that cannot be started here (a terminal
+// editor without a terminal emulator) is told about when it is used.
 void TfrmTransMain::determineTextEditor()
 {
-    TextEditor = findTextEditor(TextEditor);
-    if (TextEditor.isEmpty()) {
+    if (findTextEditor(TextEditor).isEmpty()) {
         const QString chosen = QFileDialog::getOpenFileName(this, _("Select text editor"), ProgPath,
                                                             _("Programs") + QStringLiteral(" (*);;")
                                                                 + _("all") + QStringLiteral(" (*)"));
@@ -1230,10 +1265,26 @@ void TfrmTransMain::markIncomplete(int row, bool incomplete)
     setEntryAt(row, entry);
 }
 
+// The language's mark and its bar follow its file as it is now.
+void TfrmTransMain::showTranslationState(int row)
+{
+    QListWidgetItem *item = lbLang->item(row);
+    if (!item)
+        return;
+    const std::optional<TranslationProgress> progress = TranslationProgressOf(translationOf(row));
+    markIncomplete(row, progress && progress->incomplete);
+    item->setData(LanguageListDelegate::TranslatedRole, progress ? QVariant(progress->translated) : QVariant());
+    item->setData(LanguageListDelegate::FuzzyRole, progress ? QVariant(progress->fuzzy) : QVariant());
+    item->setData(LanguageListDelegate::UntranslatedRole, progress ? QVariant(progress->untranslated) : QVariant());
+    item->setToolTip(progress ? fmt(_("%u translated, %u fuzzy, %u untranslated"),
+                                    {progress->translated, progress->fuzzy, progress->untranslated})
+                              : QString());
+}
+
 void TfrmTransMain::checkTranslations()
 {
     for (int row = 0; row < lbLang->count(); ++row)
-        markIncomplete(row, IsTranslationIncomplete(translationOf(row)));
+        showTranslationState(row);
     lbLang->viewport()->update();
 }
 
@@ -1372,8 +1423,10 @@ void TfrmTransMain::btStatusClick()
         return;
     const bool incomplete = m_statDialog->Execute(translationOf(row));
     // Only counts of this translation may mark it.
-    if (m_statDialog->loaded())
+    if (m_statDialog->loaded()) {
+        showTranslationState(row);
         markIncomplete(row, incomplete);
+    }
 }
 
 // The findings of the selected translations (all, when none is selected) in the log,
@@ -1429,13 +1482,28 @@ void TfrmTransMain::btExtractClick()
     }
     if (!prepareAction())
         return;
-    saveLoadedProject();
-    const RunningStep step(*this, WorkbenchStep::CreatingTemplate);
-    meProgress->clear();
-    TemplateAction action(projectDir(), currentSettings(), *m_reporter);
-    m_templateAction = &action;
-    action.run();
-    m_templateAction = nullptr;
+    std::optional<QString> unsaved;
+    {
+        const RunningStep step(*this, WorkbenchStep::CreatingTemplate);
+        meProgress->clear();
+        // A project folder that cannot be written fails the extraction as well: the
+        // user hears of it once, from the extraction; the log keeps both.
+        try {
+            writeLoadedProject();
+        } catch (const Exception &e) {
+            unsaved = e.message();
+            m_reporter->appendLog(QStringLiteral("*** ") + e.message());
+        }
+        const int errorsBefore = m_reporter->errorsShown();
+        TemplateAction action(projectDir(), currentSettings(), *m_reporter);
+        m_templateAction = &action;
+        action.run();
+        m_templateAction = nullptr;
+        if (m_reporter->errorsShown() != errorsBefore)
+            unsaved.reset();
+    }
+    if (unsaved)
+        ErrorDialog(DialogMessage(*unsaved));
 }
 
 void TfrmTransMain::btMergeClick()
@@ -1444,15 +1512,14 @@ void TfrmTransMain::btMergeClick()
     if (rows.isEmpty() || !prepareAction())
         return;
     const RunningStep step(*this, WorkbenchStep::Merging);
-    const MergeAction *running = nullptr;
     MergeRunOptions options;
     options.editAfterMerge = cbPoEdit->isChecked();
-    options.languageChanged = [this, &running](int index) {
-        markIncomplete(index, running->settings().languages.at(index).incomplete());
+    // Each merged language shows its new state at once.
+    options.languageChanged = [this](int index) {
+        showTranslationState(index);
         lbLang->viewport()->update();
     };
     MergeAction action(projectDir(), currentSettings(), m_languages, *m_reporter, options);
-    running = &action;
     action.run(rows);
 }
 
@@ -1462,11 +1529,16 @@ void TfrmTransMain::btPoEditClick()
     if (row < 0 || !prepareAction())
         return;
     const QString translation = translationOf(row);
-    {
-        const RunningStep step(*this, WorkbenchStep::Editing);
-        ShellOpenAndWait(translation, QString(), [this] { return m_reporter->isCancelled(); });
+    const QStringList command = openCommandForDocument(translation);
+    if (command.isEmpty()) {
+        ErrorDialog(DialogMessage(fmt(_("No program was found that opens %s.\n\nInstall a PO editor or a text editor, "
+                                        "or make one the default application for this type of file "
+                                        "(xdg-mime default)."),
+                                      {shown(translation)})));
+        return;
     }
-    markIncomplete(row, IsTranslationIncomplete(translation));
+    waitForEditor(command);
+    showTranslationState(row);
 }
 
 void TfrmTransMain::btEditClick()
@@ -1475,19 +1547,43 @@ void TfrmTransMain::btEditClick()
     if (row < 0 || !prepareAction())
         return;
     const QString translation = translationOf(row);
-    if (!TextEditor.isEmpty()) {
-        const RunningStep step(*this, WorkbenchStep::Editing);
-        ShellOpenAndWait(TextEditor, translation, [this] { return m_reporter->isCancelled(); });
+    const QStringList command = textEditorCommand(TextEditor, translation);
+    if (command.isEmpty()) {
+        showNoTextEditor();
+        return;
     }
-    markIncomplete(row, IsTranslationIncomplete(translation));
+    waitForEditor(command);
+    showTranslationState(row);
+}
+
+// The window waits for the editor, saying so; closing it ends the wait, not the editor.
+void TfrmTransMain::waitForEditor(const QStringList &command)
+{
+    const RunningStep step(*this, WorkbenchStep::Editing);
+    laProgress->setText(fmt(_("Waiting for %s to end"), {QFileInfo(command.first()).fileName()}));
+    if (!RunAndWait(command, [this] { return m_reporter->isCancelled(); }))
+        laProgress->setText(fmt(_("%s could not be started"), {shown(command.first())}));
+    else
+        laProgress->clear();
+}
+
+void TfrmTransMain::showNoTextEditor()
+{
+    ErrorDialog(DialogMessage(_("No text editor was found.\n\nInstall one, make one the default application for text "
+                                "files (xdg-mime default), or name one as Editor in the settings file of Lexdesk.")));
 }
 
 void TfrmTransMain::btEditIgnoreClick()
 {
-    if (TextEditor.isEmpty() || !prepareAction())
+    if (!prepareAction())
         return;
-    ShellOpen(TextEditor, projectDir() + IgnoreCatalogue);
-    ShellOpen(TextEditor, templatePath());
+    const QStringList ignores = textEditorCommand(TextEditor, projectDir() + IgnoreCatalogue);
+    if (ignores.isEmpty()) {
+        showNoTextEditor();
+        return;
+    }
+    RunDetached(ignores);
+    RunDetached(textEditorCommand(TextEditor, templatePath()));
 }
 
 void TfrmTransMain::btCopyClick()
@@ -1614,7 +1710,7 @@ void TfrmTransMain::updateEnables()
     btMerge->setEnabled(idle && selected > 0);
     btCopy->setEnabled(idle && selected > 0);
     btEdit->setEnabled(idle && focused);
-    btEditIgnore->setEnabled(idle && !TextEditor.isEmpty());
+    btEditIgnore->setEnabled(idle);
     btExtract->setEnabled(idle || m_step == WorkbenchStep::CreatingTemplate);
     btAssemble->setEnabled(idle && rbSingle->isChecked());
     EndeBtn->setEnabled(idle);

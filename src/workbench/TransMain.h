@@ -244,6 +244,8 @@ private:
     void readProgramSettings();
     void writeProgramSettings();
     void determineTextEditor();
+    void waitForEditor(const QStringList &command);
+    void showNoTextEditor();
     bool determineStartDirectory();
 
     // Projects
@@ -272,6 +274,7 @@ private:
     int focusedRow() const;
     void showEntryOptions();
     void markIncomplete(int row, bool incomplete);
+    void showTranslationState(int row);
     void checkTranslations();
 
     void updateEnables();

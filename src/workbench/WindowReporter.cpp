@@ -99,6 +99,7 @@ bool WindowReporter::askYesNo(const QString &question)
 
 void WindowReporter::showError(const QString &message)
 {
+    ++m_errorsShown;
     flush();
     ErrorDialog(m_messagePos, DialogMessage(message));
 }

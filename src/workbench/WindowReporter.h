@@ -34,6 +34,8 @@ public:
     // Where the message boxes of the next reports appear; MainFormCenterPos unless an
     // action states a place.
     void setMessagePosition(QPoint pos) { m_messagePos = pos; }
+    // How many error messages have been shown so far.
+    int errorsShown() const { return m_errorsShown; }
     QPoint messagePosition() const { return m_messagePos; }
 
     // While a step runs, reports are gathered and shown when events are next let through
@@ -63,6 +65,7 @@ private:
     QLabel *m_lineNumber;
     std::function<bool()> m_isCancelled;
     QPoint m_messagePos;
+    int m_errorsShown = 0;
     QElapsedTimer m_sinceEvents;
     QElapsedTimer m_sinceLog;
     bool m_batching = false;

@@ -145,12 +145,15 @@ private slots:
         c.untick = {QStringLiteral("libcore.so"), QStringLiteral("launcher")};
         const EmbedResult result = runEmbedAction(m_dir, c, r);
         QCOMPARE(result.processed, 1);
-        QCOMPARE(r.log.size(), 5);
+        QCOMPARE(r.log.size(), 6);
         QCOMPARE(r.log[0], QStringLiteral("Embedding translation in app.exe"));
         QCOMPARE(r.log[1], QStringLiteral("  *** Error on embedding translations:"));
-        QVERIFY(r.log[2].startsWith(QStringLiteral("  Patch code \"%1\" was not found").arg(QString::fromLatin1(lexmintPatchCode()))));
-        QCOMPARE(r.log[3], QStringLiteral("Embedding translation in Tools.DLL"));
-        QCOMPARE(r.log[4], QString());
+        // Each line of the reason stands under the text of the line above, without the
+        // line break of the message box.
+        QVERIFY(r.log[2].startsWith(QStringLiteral("      Patch code \"%1\" was not found").arg(QString::fromLatin1(lexmintPatchCode()))));
+        QVERIFY2(r.log[3].startsWith(QStringLiteral("      Are you sure")) && !r.log[3].contains(u'\r'), qPrintable(r.log[3]));
+        QCOMPARE(r.log[4], QStringLiteral("Embedding translation in Tools.DLL"));
+        QCOMPARE(r.log[5], QString());
         QCOMPARE(r.status, QStringLiteral("1 files processed"));
         QCOMPARE(readFile(m_dir + QStringLiteral("app.exe")), QByteArray(500, 'x'));
     }

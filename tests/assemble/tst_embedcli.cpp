@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(again.exitCode, 1);
         QCOMPARE(again.out, QStringLiteral("Embedding translation in prog\n"
                                            "  *** Error on embedding translations:\n"
-                                           "  This file has already been modified. Please recompile this .exe file\n"
+                                           "      This file has already been modified. Please recompile this .exe file\n"
                                            "No files processed\n\n"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), once);

@@ -135,7 +135,7 @@ private slots:
         QTest::newRow("compile, syntax error")
             << QStringList{"compile", "PROJECT", "--lang", "de"} << QString()
             << QStringList{"Compiling to MO file failed:", "\"msgfmt\" reports exitcode 1", "    ", "syntax error",
-                           "1 file processed (No copy - No error)"};
+                           "1 file processed (No copy - 1 error)"};
         QTest::newRow("compile without msgfmt")
             << QStringList{"compile", "PROJECT", "--lang", "de"} << "/nonexistent"
             << QStringList{"Execution of \"msgfmt\" failed:\nNo such file or directory (0x00000002)"};

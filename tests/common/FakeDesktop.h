@@ -30,6 +30,8 @@ public:
         set("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
         // A generic desktop: no session manager is asked which desktop this is.
         set("XDG_CURRENT_DESKTOP", QStringLiteral("X-Generic"));
+        // The user's own terminal emulator is not the one a test installs.
+        unset("TERMINAL");
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
                                  "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP",
                                  "XDG_MENU_PREFIX", "DBUS_SESSION_BUS_ADDRESS"})
@@ -62,15 +64,19 @@ public:
         return file;
     }
 
-    // A desktop entry with the Exec line as given, made the default application for
-    // the MIME types.
-    void installApplication(const QString &id, const QString &exec, const QStringList &mimeTypes) const
+    enum class Entry { Default, Other };
+    // A desktop entry with the Exec line (and further lines, "Terminal=true\n" say) as
+    // given, made the default application for the MIME types unless it is another one.
+    void installApplication(const QString &id, const QString &exec, const QStringList &mimeTypes,
+                            const QByteArray &moreLines = {}, Entry kind = Entry::Default) const
     {
         QFile entry(path(QStringLiteral("data/applications/") + id));
         QVERIFY(entry.open(QIODevice::WriteOnly));
         entry.write("[Desktop Entry]\nType=Application\nName=Test application\nExec=" + exec.toUtf8() + "\nMimeType="
-                    + mimeTypes.join(QLatin1Char(';')).toUtf8() + ";\n");
+                    + mimeTypes.join(QLatin1Char(';')).toUtf8() + ";\n" + moreLines);
         entry.close();
+        if (kind == Entry::Other)
+            return;
         QFile list(path(QStringLiteral("config/mimeapps.list")));
         const bool isNew = !list.exists();
         QVERIFY(list.open(QIODevice::Append));

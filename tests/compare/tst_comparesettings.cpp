@@ -21,6 +21,7 @@ private slots:
 
         CompareSettings s;
         s.position = QPoint(40, 30);
+        s.size = QSize(700, 380);
         s.lastName = edited;
         s.width = 420;
         s.project = QStringLiteral("Demo ✓");
@@ -35,8 +36,10 @@ private slots:
 
         const CompareSettings back = ReadCompareSettings(ini);
         QCOMPARE(back.position, std::optional<QPoint>(QPoint(40, 30)));
-        QCOMPARE(back.lastName, edited);
+        QCOMPARE(back.size, std::optional<QSize>(QSize(700, 380)));
+        // The file-list editor's width is a value of its own.
         QCOMPARE(back.width, 420);
+        QCOMPARE(back.lastName, edited);
         QCOMPARE(back.project, s.project);
         // A file that no longer exists leaves the list.
         QCOMPARE(back.files, QList<CompareFilePair>{s.files[0]});
@@ -52,6 +55,7 @@ private slots:
         const CompareSettings s = ReadCompareSettings(ini);
         QCOMPARE(s.compareHistory, QStringList({"C:\\Work\\a.po", "c:\\work\\a.po", "d.po"}));
         QVERIFY(!s.position);
+        QVERIFY(!s.size);
         QCOMPARE(s.width, 0);
 
         CompareSettings many;

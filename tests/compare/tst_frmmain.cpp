@@ -383,6 +383,80 @@ private slots:
         }
     }
 
+    // Another edited file is picked while changes are unsaved; the question is answered
+    // with Cancel. The window keeps the catalogue it holds, the boxes name it again, and
+    // a save writes it to its own file, not to the one picked.
+    void cancelledSwitchKeepsBoxesAndCatalogueTogether_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("picked from the list") << "list";
+        QTest::newRow("typed and reloaded") << "reload";
+    }
+    void cancelledSwitchKeepsBoxesAndCatalogueTogether()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        const QString other = f.dir.filePath(QStringLiteral("fr.po"));
+        const QString otherComparison = f.dir.filePath(QStringLiteral("fr-new.po"));
+        writeFile(other, numbered(2, "vieux"));
+        writeFile(otherComparison, numbered(2, "nouveau"));
+        const QByteArray otherBefore = readFile(other);
+        const auto frm = f.open();
+        QVERIFY(frm);
+        frm->bbCopyId->click();
+        QVERIFY(frm->model().Changed());
+
+        MessageBoxDriver cancel([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+        if (how == u"list") {
+            frm->cbEdit->insertItem(1, other, otherComparison);
+            emit frm->cbEdit->activated(1);
+        } else {
+            frm->cbEdit->setEditText(other);
+            frm->cbComp->setEditText(otherComparison);
+            frm->bbReload->click();
+        }
+        QVERIFY(cancel.handled());
+        QCOMPARE(cancel.text(), QStringLiteral("Save changed po file?"));
+
+        QCOMPARE(frm->model().LoadedEditFile(), f.edited);
+        QCOMPARE(frm->model().EditFile, f.edited);
+        QCOMPARE(frm->model().CompFile, f.comparison);
+        QCOMPARE(frm->cbEdit->currentText(), f.edited);
+        QCOMPARE(frm->cbComp->currentText(), f.comparison);
+        QCOMPARE(frm->meRef->toPlainText(), QStringLiteral("new"));
+        QVERIFY(frm->bbSave->isEnabled());
+
+        frm->bbSave->click();
+        QVERIFY(readFile(f.edited).contains("msgid \"m1000\"\r\nmsgstr \"new\"\r\n"));
+        QCOMPARE(readFile(other), otherBefore);
+        QVERIFY(!QFile::exists(other + QStringLiteral(".bak")));
+    }
+
+    // The work starts at the first difference: its translation has the keys, so Alt+Down
+    // moves on at once, and Ctrl+S keeps what was typed and saves the file.
+    void keysFromTheStart()
+    {
+        Fixture f;
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        QCOMPARE(QApplication::focusWidget(), frm->meRef);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(frm->model().IdIndex(), 1);
+        QCOMPARE(msgIdShown(*frm), QStringLiteral("m1001"));
+
+        frm->meRef->setFocus();
+        frm->meRef->moveCursor(QTextCursor::End);
+        QTest::keyClicks(frm->meRef, QStringLiteral("er"));
+        QTest::keyClick(frm->meRef, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(readFile(f.edited).contains("msgid \"m1001\"\r\nmsgstr \"older\"\r\n"));
+        QVERIFY(!frm->model().Changed());
+        QVERIFY(!frm->bbSave->isEnabled());
+        // Nothing left to save: Ctrl+Q quits without a question.
+        QTest::keyClick(frm->meRef, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!frm->isVisible());
+    }
+
     void thePairComesBackAtTheNextStart()
     {
         Fixture f;

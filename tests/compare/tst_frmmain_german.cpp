@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(m_frm->laRefLine->text(), german("Line number: ") + QStringLiteral("4"));
         QVERIFY(m_frm->bbDown->toolTip().startsWith(german("Next entry")));
         QCOMPARE(m_frm->cbComp->toolTip(), german("List of po files with changed translations"));
-        QCOMPARE(m_frm->bbExit->toolTip(), german("Quit program"));
+        QVERIFY(m_frm->bbExit->toolTip().startsWith(german("Quit program")));
         QVERIFY(m_frm->windowTitle().startsWith(german("Compare and merge translations in two po files")));
     }
 };

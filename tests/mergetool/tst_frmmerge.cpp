@@ -138,7 +138,12 @@ private slots:
         const auto frm = f.open();
         QVERIFY(frm);
         QVERIFY(frm->windowTitle().endsWith(QLatin1String(" (Lexfuse)")));
-        QCOMPARE(frm->size(), QSize(456, 336));   // 96 pixels per inch here
+        // 96 pixels per inch here; wide enough for the whole caption.
+        QCOMPARE(frm->height(), 336);
+        QVERIFY(frm->width() >= 456);
+        QFont captionFont = frm->font();
+        captionFont.setBold(true);
+        QVERIFY(frm->width() > QFontMetrics(captionFont).horizontalAdvance(frm->windowTitle()));
         QVERIFY(frm->laVersion->text().startsWith(QLatin1String("Version ")));
         QCOMPARE(frm->wy, frm->y() + frm->height() + 10);
         QVERIFY(frm->EditTemplate->hasFocus());
@@ -440,12 +445,24 @@ private slots:
         QVERIFY(readFile(f.translation).contains("msgid \"Grüße\""));
     }
 
+    void helpOpensTheMergeTopic_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("button") << false;
+        QTest::newRow("F1") << true;
+    }
     void helpOpensTheMergeTopic()
     {
+        QFETCH(bool, byKey);
         Fixture f;
         const auto frm = f.open();
         QVERIFY(frm);
-        frm->btnHelp->click();
+        if (byKey) {
+            QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        } else {
+            frm->btnHelp->click();
+        }
         const auto openHelp = [] {
             QList<HelpWindow *> open;
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -456,7 +473,10 @@ private slots:
         QCOMPARE(openHelp().size(), 1);
         QCOMPARE(openHelp().constFirst()->page().fileName(), QStringLiteral("basics.html"));
         QCOMPARE(openHelp().constFirst()->page().fragment(), QStringLiteral("merge"));
-        frm->btnClose->click();
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        else
+            frm->btnClose->click();
         QVERIFY(!frm->isVisible());
         QVERIFY(openHelp().isEmpty());
     }

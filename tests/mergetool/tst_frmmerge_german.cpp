@@ -3,9 +3,13 @@
 // translation that the build compiled into the locale folder beside this test.
 
 #include "catalog/PoEntryList.h"
+#include "extract/ConsoleTool.h"
 #include "frame/InitProg.h"
 #include "frame/ScaledPixels.h"
+#include "frame/Mnemonics.h"
 #include "mergetool/MergeMain.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "uitranslate/UiTranslator.h"
 
 #include "MessageBoxDriver.h"
@@ -30,9 +34,9 @@ namespace {
 QString shownText(const QWidget *w)
 {
     if (const auto *b = qobject_cast<const QAbstractButton *>(w))
-        return b->text();
+        return withoutMnemonic(b->text());
     if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->text();
+        return withoutMnemonic(l->text());
     if (const auto *g = qobject_cast<const QGroupBox *>(w))
         return g->title();
     return {};
@@ -125,7 +129,7 @@ private slots:
         QCOMPARE(m_frm->windowTitle(),
                  german("Merge translation with new translation template") + QStringLiteral(" (Lexfuse)"));
         QCOMPARE(m_frm->udSimLength->toolTip(), german("Similarity measure"));
-        QCOMPARE(m_frm->btnHelp->toolTip(), german("Show program help"));
+        QVERIFY(m_frm->btnHelp->toolTip().startsWith(german("Show program help")));
     }
 
     // The help's folder name is a text of the catalogue: German pages for a German window.
@@ -151,6 +155,25 @@ private slots:
         QCOMPARE(driver.text(), german("The specified template file does not exist."));
         QCOMPARE(driver.title(), german("Error"));
         QVERIFY(m_frm->isVisible());
+    }
+
+    // The system's own error texts come in the window's language as well, from the
+    // system's catalogue of them (Debian's libc-l10n), whatever the process's locale.
+    void systemErrorTextsSpeakGerman_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("not found") << ENOENT << QStringLiteral("Datei oder Verzeichnis nicht gefunden");
+        QTest::newRow("access") << EACCES << QStringLiteral("Keine Berechtigung");
+        QTest::newRow("disk full") << ENOSPC << QStringLiteral("Auf dem Gerät ist kein Speicherplatz mehr verfügbar");
+    }
+    void systemErrorTextsSpeakGerman()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, german);
+        QVERIFY2(!systemMessageCatalogue(QStringLiteral("de")).isEmpty(), "the system's German catalogue is missing");
+        QCOMPARE(systemErrorMessage(code), german);
+        QCOMPARE(SystemErrorText(code), german + fmt(u" (0x%.8x)", {code}));
     }
 
     // The catalogue keeps this message with a plain line feed; the carriage return the

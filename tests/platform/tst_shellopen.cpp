@@ -109,6 +109,73 @@ private slots:
         QCOMPARE(readLines(desktop.path(QStringLiteral("args"))), QStringList{po});
     }
 
+    // A terminal application (vim, nano) opens inside the user's terminal emulator, which
+    // gets it with its arguments after "-e"; the editor reads nothing of this program's
+    // input, and the wait lasts until the terminal has ended.
+    void terminalApplicationRunsInTheTerminalEmulator()
+    {
+        const FakeDesktop desktop;
+        const QString editor = recordingEditor(desktop, QStringLiteral("vi.sh"));
+        desktop.installApplication(QStringLiteral("vi.desktop"), editor + QStringLiteral(" %F"),
+                                   {QStringLiteral("text/plain")}, "Terminal=true\n");
+        const QString terminal = desktop.writeScript(
+            QStringLiteral("my-terminal"),
+            QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n[ -t 0 ] && echo tty > '%2'\nshift\n\"$@\"\n")
+                .arg(desktop.path(QStringLiteral("terminal-args")), desktop.path(QStringLiteral("stdin-was-a-tty"))));
+        qputenv("TERMINAL", QFile::encodeName(terminal));
+        const QString doc = writeDocument(desktop, QStringLiteral("notes.txt"));
+
+        QCOMPARE(openCommandForType(QStringLiteral("text/plain"), doc), (QStringList{terminal, "-e", editor, doc}));
+        QVERIFY(ShellOpenAndWait(doc, QString()));
+        QCOMPARE(readLines(desktop.path(QStringLiteral("terminal-args"))), (QStringList{"-e", editor, doc}));
+        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"vi.sh"});
+        QCOMPARE(readLines(desktop.path(QStringLiteral("args"))), QStringList{doc});
+        QVERIFY(!QFile::exists(desktop.path(QStringLiteral("stdin-was-a-tty"))));
+    }
+
+    // Without a terminal emulator a terminal application is passed over for the next
+    // application of the type that has a window; without one nothing is started.
+    void withoutTerminalTheNextWindowedApplication()
+    {
+        const FakeDesktop desktop;
+        if (!lexmint::terminalEmulatorCommand().isEmpty())
+            QSKIP("this system has a terminal emulator");
+        desktop.installApplication(QStringLiteral("vi.desktop"), recordingEditor(desktop, QStringLiteral("vi.sh")),
+                                   {QStringLiteral("text/plain")}, "Terminal=true\n");
+        const QString doc = writeDocument(desktop, QStringLiteral("notes.txt"));
+        QCOMPARE(openCommandForType(QStringLiteral("text/plain"), doc), QStringList());
+        QVERIFY(!ShellOpenAndWait(doc, QString()));
+
+        const QString windowed = recordingEditor(desktop, QStringLiteral("windowed.sh"));
+        desktop.installApplication(QStringLiteral("windowed.desktop"), windowed + QStringLiteral(" %U"),
+                                   {QStringLiteral("text/plain")}, "Terminal=false\n", FakeDesktop::Entry::Other);
+        QCOMPARE(openCommandForType(QStringLiteral("text/plain"), doc), (QStringList{windowed, doc}));
+        QVERIFY(ShellOpenAndWait(doc, QString()));
+        QCOMPARE(readLines(desktop.path(QStringLiteral("finished"))), QStringList{"windowed.sh"});
+    }
+
+    void terminalEmulatorFlags_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("any other") << "my-terminal" << "-e";
+        QTest::newRow("gnome-terminal") << "gnome-terminal" << "--";
+        QTest::newRow("xfce4-terminal") << "xfce4-terminal" << "-x";
+        QTest::newRow("konsole") << "konsole" << "-e";
+    }
+    void terminalEmulatorFlags()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, flag);
+        const FakeDesktop desktop;
+        const QString program = desktop.writeScript(name, QString());
+        qputenv("TERMINAL", QFile::encodeName(program));
+        QCOMPARE(lexmint::terminalEmulatorCommand(), (QStringList{program, flag}));
+        // A value that names no program is passed over.
+        qputenv("TERMINAL", QFile::encodeName(desktop.path(QStringLiteral("gone"))));
+        QVERIFY(!lexmint::terminalEmulatorCommand().contains(desktop.path(QStringLiteral("gone"))));
+    }
+
     void missingFileStartsNothing()
     {
         const FakeDesktop desktop;

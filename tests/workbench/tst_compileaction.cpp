@@ -113,12 +113,12 @@ private slots:
                  (QStringList{"log: Copying MO file " + native(project.beside(QStringLiteral("de"), ".mo")),
                               "log:   *** Error file not found:",
                               "log:       " + native(project.beside(QStringLiteral("de"), ".mo")),
-                              "status: Copying of MO file failed", "status: 1 file processed (No copy - No error)",
+                              "status: Copying of MO file failed", "status: 1 file processed (No copy - 1 error)",
                               "log: "}));
     }
 
     // The first language does not compile, the second is compiled by the real msgfmt and
-    // copied; a failed compile is not counted as an error.
+    // copied; the failed compile counts as an error.
     void firstFailsSecondIsCopied()
     {
         Project project({"de", "fr"});
@@ -139,13 +139,14 @@ private slots:
 
         const QString frMo = project.beside(QStringLiteral("fr"), ".mo");
         QCOMPARE(recorder.transcript,
-                 (QStringList{"status: Copying mo file (1)",
+                 (QStringList{"status: Copying mo file (1)", "log:   *** Compiling to MO file failed:",
+                              "log:       \"msgfmt\" reports exitcode 1",
                               "error: Compiling to MO file failed:\n\"msgfmt\" reports exitcode 1",
                               "log:   *** Error compiling to MO file: " + native(de),
                               "status: Copying of MO file failed", "status: Copying mo file (2)",
                               "log: Compiled to MO file: " + native(fr), "log: Copying MO file " + native(frMo),
                               "log:   ==> " + native(singleTarget(project, QStringLiteral("fr"))),
-                              "status: MO file was copied", "status: 2 files processed (1 copy - No error)",
+                              "status: MO file was copied", "status: 2 files processed (1 copy - 1 error)",
                               "log: "}));
         QCOMPARE(toolResults, (QList<int>{1, 0}));
         QVERIFY2(toolOutput.join(u'\n').contains(QLatin1String("syntax error")), qPrintable(toolOutput.join(u'\n')));
@@ -230,7 +231,29 @@ private slots:
         QCOMPARE(readFile(mo), QByteArray("older MO\n"));
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
         QVERIFY(!QFileInfo::exists(singleTarget(project, QStringLiteral("de"))));
-        QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (No copy - No error)"));
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("1 file processed (No copy - 1 error)"));
+    }
+
+    // Without a compiler every language fails: the run says so, the log names each
+    // language and the reason, and one message tells the user, not one per language.
+    void everyCompileFailedIsReportedOnce()
+    {
+        Project project({"de", "fr", "it"});
+        for (const char *code : {"de", "fr", "it"})
+            writeFile(project.translation(QLatin1String(code)), fixture(QStringLiteral("translated.po")));
+        CompileRunOptions options;
+        options.toolPath = NoTool;
+        Recorder recorder;
+        QVERIFY(!run(project, recorder, {0, 1, 2}, options));
+
+        const QString reason = "Execution of \"msgfmt\" failed:\n" + SystemErrorText(SysError::FileNotFound);
+        QCOMPARE(recorder.only(QStringLiteral("error")), QStringList{reason});
+        const QStringList log = recorder.only(QStringLiteral("log"));
+        for (const char *code : {"de", "fr", "it"})
+            QVERIFY2(log.contains("  *** Error compiling to MO file: " + native(project.translation(QLatin1String(code)))),
+                     qPrintable(log.join(u'\n')));
+        QCOMPARE(log.filter(SystemErrorText(SysError::FileNotFound)).size(), 3);
+        QCOMPARE(recorder.lastStatus(), QStringLiteral("3 files processed (No copy - 3 errors)"));
     }
 
     // A recompiled MO file and its copy keep their permission bits (and owner, where
@@ -387,7 +410,8 @@ private slots:
         Recorder recorder;
         QVERIFY(!run(project, recorder, {0}));
         QCOMPARE(recorder.transcript,
-                 (QStringList{"error: Folder for executables not found: " + native(project.settings.CopyPath), "log: "}));
+                 (QStringList{"log:   *** Folder for executables not found: " + native(project.settings.CopyPath),
+                              "error: Folder for executables not found: " + native(project.settings.CopyPath), "log: "}));
         QVERIFY(!QFileInfo::exists(project.settings.CopyPath));
         QVERIFY(readFile(project.dir + QStringLiteral("lexkit.ini")).contains("CopyPath="));
     }

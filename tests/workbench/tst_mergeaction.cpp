@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(recorder.only(QStringLiteral("error")),
                  QStringList{QStringLiteral("Error in line 8 of file \"%1\"").arg(native(fr))});
         QCOMPARE(recorder.only(QStringLiteral("log")),
-                 (QStringList{"Merging with German template", "", "Merging with French template", ""}));
+                 (QStringList{"Merging with German template", "", "Merging with French template",
+                              QStringLiteral("*** Error in line 8 of file \"%1\"").arg(native(fr)), ""}));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
         QCOMPARE(readFile(fr), fixture(QStringLiteral("broken.po")));
         QCOMPARE(readFile(project.beside(QStringLiteral("fr"), ".~po")), QByteArray("previous backup\n"));
@@ -193,7 +194,8 @@ private slots:
         } else {
             QCOMPARE(errors.first(), QStringLiteral("File not found: \"%1\"").arg(native(project.templateFile())));
             QVERIFY(!QFileInfo::exists(t));
-            QVERIFY(recorder.only(QStringLiteral("log")).isEmpty());
+            // The log keeps the failure after its message has gone.
+            QCOMPARE(recorder.only(QStringLiteral("log")), QStringList{"*** " + errors.first()});
         }
         QVERIFY(!QFileInfo::exists(project.subdirectory(QStringLiteral("fr"))));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));

@@ -1,5 +1,7 @@
 #include "workbench/TextEditorLookup.h"
 
+#include "platform/ShellOpen.h"
+
 #include "FakeDesktop.h"
 
 #include <QTest>
@@ -46,6 +48,26 @@ private slots:
             expected.replace(QLatin1String("SCRIPT"), script);
             QCOMPARE(found, expected);
         }
+    }
+
+    // The editor the user chose gets the file as its one argument; without one, the
+    // desktop's editor for text, a terminal one inside the terminal emulator.
+    void commandForAFile()
+    {
+        const FakeDesktop desktop;
+        const QString mine = desktop.writeScript(QStringLiteral("my-editor"), QString());
+        const QString vi = desktop.writeScript(QStringLiteral("vi"), QString());
+        const QString terminal = desktop.writeScript(QStringLiteral("terminal"), QString());
+        desktop.installApplication(QStringLiteral("vi.desktop"), vi + QStringLiteral(" %F"), {QStringLiteral("text/plain")},
+                                   "Terminal=true\n");
+        const QString file = QStringLiteral("/p/my project/de.po");
+        QCOMPARE(textEditorCommand(mine, file), (QStringList{mine, file}));
+        // Without a terminal emulator (a system may have one of its own) there is none.
+        if (terminalEmulatorCommand().isEmpty())
+            QCOMPARE(textEditorCommand(QString(), file), QStringList());
+        qputenv("TERMINAL", QFile::encodeName(terminal));
+        QCOMPARE(textEditorCommand(QString(), file), (QStringList{terminal, "-e", vi, file}));
+        QCOMPARE(textEditorCommand(desktop.path(QStringLiteral("gone")), file), (QStringList{terminal, "-e", vi, file}));
     }
 
     void noDefaultApplicationGivesEmpty()

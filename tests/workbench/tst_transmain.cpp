@@ -9,6 +9,7 @@
 #include "dialogs/ListSelectDialog.h"
 #include "dialogs/SelectListItemsDialog.h"
 #include "dialogs/ShellDirDialog.h"
+#include "frame/Help.h"
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/TransMain.h"
 
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -32,10 +34,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 
@@ -204,6 +208,11 @@ int writeLargeTree(const QString &folder, int units, int bodyLines)
 }
 
 // The log's lines without the empty ones.
+QStringList readLines(const QString &path)
+{
+    return QString::fromUtf8(readFile(path)).split(u'\n', Qt::SkipEmptyParts);
+}
+
 QStringList logLines(const TfrmTransMain &frm)
 {
     return frm.meProgress->toPlainText().split(u'\n', Qt::SkipEmptyParts);
@@ -966,6 +975,8 @@ private slots:
 
         const QStringList log = logLines(*frm);
         QCOMPARE(log.constLast(), QStringLiteral("Canceled by user"));
+        // The status line says how the run ended, not which file it was reading.
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("Canceled by user"));
         QVERIFY(log.filter(QRegularExpression(QStringLiteral("^Reading "))).size() < units);
         QCOMPARE(readFile(dir + QStringLiteral("/default.po")), Template);
         QCOMPARE(withoutMnemonic(frm->btExtract->text()), QStringLiteral("Create template from project sources"));
@@ -974,6 +985,47 @@ private slots:
         QCOMPARE(enabledDuringStep(*frm),
                  (QStringList{"paFiles", "gbCopy", "pcOptions", "btMerge", "btPoEdit", "btEdit", "btEditIgnore", "btCopy",
                               "btAssemble", "btnInfo", "EndeBtn"}));
+    }
+
+    // A project folder nothing can be written to: the settings and the template both
+    // fail, the user is told once, and the log and the status line keep what happened.
+    void readOnlyProjectGivesOneMessage()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("locked"), languagesSection("de,4", ExtractionSettings + "overwrite=1\r\n"));
+        writeFile(dir + QStringLiteral("/unit1.pas"),
+                  "unit Unit1;\r\ninterface\r\nresourcestring\r\n  SOpen = 'Open the file';\r\nimplementation\r\nend.\r\n");
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        frm->ProjectName->setText(QStringLiteral("Changed 3.0"));
+        const EnforcedPermissions enforced;
+        QVERIFY(QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (!EnforcedPermissions::effective())
+            QSKIP("the system does not refuse writing here");
+        QStringList boxes;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                boxes << box->text();
+                box->close();
+            }
+        });
+        closer.start();
+        frm->btExtract->click();
+        QTest::qWait(50);
+        closer.stop();
+        QVERIFY(QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QDir::toNativeSeparators(dir + QStringLiteral("/default.po"))), qPrintable(boxes.first()));
+        QCOMPARE(frm->laProgress->text(), QStringLiteral("Template creation failed"));
+        const QStringList failures = logLines(*frm).filter(QRegularExpression(QStringLiteral("^\\*\\*\\* ")));
+        QCOMPARE(failures.size(), 2);
+        QVERIFY2(failures.first().contains(QStringLiteral("lexkit.ini")), qPrintable(failures.join(u'\n')));
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        QCOMPARE(readFile(dir + QStringLiteral("/default.po")), Template);
     }
 
     void quittingDuringExtraction_data()
@@ -1281,6 +1333,99 @@ private slots:
         QVERIFY(frm->btMerge->isEnabled());
     }
 
+    // Each language shows how far it has got as a bar of translated, fuzzy and
+    // untranslated entries, drawn in proportion, and renewed as soon as it is merged.
+    void languagesShowTheirProgressAsABar()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,0 fr,0", "StartEditor=0\r\n"));
+        writeFile(dir + QStringLiteral("/languages/fr/default.po"),
+                  Complete + "\n#, fuzzy\nmsgid \"Close\"\nmsgstr \"Fermer\"\n\nmsgid \"Save\"\nmsgstr \"\"\n");
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Complete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        const auto counts = [&](int row) {
+            const QListWidgetItem *item = frm->lbLang->item(row);
+            return QList<int>{item->data(LanguageListDelegate::TranslatedRole).toInt(),
+                              item->data(LanguageListDelegate::FuzzyRole).toInt(),
+                              item->data(LanguageListDelegate::UntranslatedRole).toInt()};
+        };
+        QCOMPARE(counts(0), (QList<int>{1, 0, 0}));
+        QCOMPARE(counts(1), (QList<int>{1, 1, 1}));
+        QCOMPARE(frm->lbLang->item(1)->toolTip(), QStringLiteral("1 translated, 1 fuzzy, 1 untranslated"));
+
+        // The French bar in thirds: translated, fuzzy, untranslated from left to right.
+        frm->lbLang->clearSelection();
+        frm->lbLang->setCurrentRow(-1);
+        const QImage shot = frm->lbLang->viewport()->grab().toImage();
+        const QRect row = frm->lbLang->visualItemRect(frm->lbLang->item(1));
+        const QRect bar = LanguageListDelegate::barRect(row, QFontMetrics(LanguageListDelegate::rowFont(LanguageListDelegate::Kind::ProjectList)));
+        QVERIFY(!bar.isEmpty());
+        const qreal ratio = shot.devicePixelRatio();
+        const auto colourAt = [&](double fraction) {
+            return shot.pixelColor(QPointF(bar.left() + bar.width() * fraction, bar.center().y()).toPoint() * ratio);
+        };
+        QCOMPARE(colourAt(1.0 / 6), LanguageListDelegate::translatedColour());
+        QCOMPARE(colourAt(3.0 / 6), LanguageListDelegate::fuzzyColour());
+        QCOMPARE(colourAt(5.0 / 6), LanguageListDelegate::untranslatedColour());
+
+        // German has no "Close" yet: once merged, its bar counts it.
+        selectRows(frm->lbLang, {0});
+        frm->btMerge->click();
+        QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        QCOMPARE(counts(0), (QList<int>{1, 0, 1}));
+        QCOMPARE(describe(*frm), QStringLiteral("[de:0!] fr:0!"));
+    }
+
+    // Ctrl+A selects every language, except in a text field, which selects its own
+    // text; F1 shows the help; Ctrl+Q quits.
+    void standardKeys()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,0 fr,0 it,0"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        frm->ProjectName->setFocus();
+        QTest::keyClick(frm->ProjectName, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(frm->ProjectName->selectedText(), frm->ProjectName->text());
+        QCOMPARE(describe(*frm), QStringLiteral("[de:0] fr:0 it:0"));
+        frm->btExtract->setFocus();
+        QTest::keyClick(frm->btExtract, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(describe(*frm), QStringLiteral("[de:0] [fr:0] [it:0]"));
+
+        QTest::keyClick(frm->btExtract, Qt::Key_F1);
+        bool helpShown = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            helpShown = helpShown || (qobject_cast<HelpWindow *>(w) && w->isVisible());
+        QVERIFY(helpShown);
+        QTest::keyClick(frm->btExtract, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!frm->isVisible());
+    }
+
+    // Too narrow for the settings side by side, the window puts the language pages below
+    // the project's settings, where they scroll up and down; wide again, side by side.
+    void narrowWindowStacksTheSettings()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,0"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        auto *pane = frm->findChild<QScrollArea *>(QStringLiteral("sbSettings"));
+        QVERIFY(pane);
+        auto *layout = qobject_cast<QBoxLayout *>(pane->widget()->layout());
+        QVERIFY(layout);
+        QCOMPARE(layout->direction(), QBoxLayout::LeftToRight);
+        frm->resize(frm->minimumSizeHint().width(), frm->height());
+        QTRY_COMPARE(layout->direction(), QBoxLayout::TopToBottom);
+        QTRY_VERIFY(frm->pcOptions->y() > frm->paFiles->y() + frm->paFiles->height() / 2);
+        frm->resize(frm->sizeHint().width() + 100, frm->height());
+        QTRY_COMPARE(layout->direction(), QBoxLayout::LeftToRight);
+    }
+
     void editorButtons()
     {
         const Desk desk;
@@ -1303,6 +1448,65 @@ private slots:
         QStringList both = desk.editorCalls().mid(1);
         both.sort();
         QCOMPARE(both, (QStringList{dir + QStringLiteral("/default.po"), dir + QStringLiteral("/ignore.po")}));
+    }
+
+    // The desktop's text editor is a terminal program: it opens inside the terminal
+    // emulator, the window waits saying so and is usable again when the terminal ends,
+    // and the settings never take the desktop's editor for the user's choice.
+    void terminalEditorOpensInTheTerminalEmulator()
+    {
+        const FakeDesktop desktop;
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        const QString german = dir + QStringLiteral("/languages/de/default.po");
+        writeFile(german, Incomplete);
+        const QString vi = desktop.writeScript(QStringLiteral("vi"), QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n")
+                                                                         .arg(desktop.path(QStringLiteral("vi.log"))));
+        desktop.installApplication(QStringLiteral("vi.desktop"), vi + QStringLiteral(" %F"), {QStringLiteral("text/plain")},
+                                   "Terminal=true\n");
+        QString statusWhileWaiting;
+        const QString terminal = desktop.writeScript(
+            QStringLiteral("terminal"), QStringLiteral("printf '%s\\n' \"$@\" > '%1'\nsleep 0.5\nshift\n\"$@\"\n")
+                                            .arg(desktop.path(QStringLiteral("terminal.log"))));
+        qputenv("TERMINAL", QFile::encodeName(terminal));
+        writeFile(desk.ini(), "[Config]\r\nLastDir=" + dir.toUtf8() + "\r\n");
+        {
+            const auto frm = desk.open();
+            QVERIFY(frm && frm->isPrepared());
+            QCOMPARE(frm->TextEditor, QString());
+            QTimer::singleShot(200, frm.get(), [&] { statusWhileWaiting = frm->laProgress->text(); });
+            frm->btEdit->click();
+            QCOMPARE(statusWhileWaiting, QStringLiteral("Waiting for terminal to end"));
+            QCOMPARE(readLines(desktop.path(QStringLiteral("terminal.log"))), (QStringList{"-e", vi, german}));
+            QCOMPARE(readLines(desktop.path(QStringLiteral("vi.log"))), QStringList{german});
+            QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+            QVERIFY(frm->btEdit->isEnabled());
+            QVERIFY(frm->btMerge->isEnabled());
+            QCOMPARE(frm->laProgress->text(), QString());
+            frm->EndeBtn->click();
+        }
+        QCOMPARE(iniValue(desk.ini(), "Config", "Editor"), QString());
+    }
+
+    // No editor anywhere: the window says what to install or set, and starts nothing.
+    void withoutAnyEditorTheWindowSaysWhatToDo()
+    {
+        const FakeDesktop desktop;
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4"));
+        writeFile(dir + QStringLiteral("/languages/de/default.po"), Incomplete);
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QVERIFY(QFile::remove(desk.editor));
+        for (QPushButton *button : {frm->btEdit, frm->btPoEdit}) {
+            MessageBoxDriver told([](QMessageBox *) {});
+            button->click();
+            QVERIFY2(told.handled(), qPrintable(button->objectName()));
+            QVERIFY2(told.text().contains(QStringLiteral("Install")), qPrintable(told.text()));
+            QVERIFY2(told.text().contains(QStringLiteral("xdg-mime default")), qPrintable(told.text()));
+            QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+        }
     }
 
     void altShortcutsOfControlsShownTogetherDiffer()
