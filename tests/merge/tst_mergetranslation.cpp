@@ -23,10 +23,12 @@ QString casesDir()
     return QStringLiteral(LEXMINT_TEST_DIR "/cases");
 }
 
-// The options of a case, written as lexkit merge takes them.
-MergeRequest requestFromArgs(const QString &argsFile)
+// The options of a case, written as lexkit merge takes them; compendia are named
+// relative to the case folder.
+MergeRequest requestFromArgs(const QString &caseDir)
 {
     MergeRequest r;
+    const QString argsFile = caseDir + QStringLiteral("/args");
     const QStringList args = QProcess::splitCommand(QString::fromUtf8(readFile(argsFile)).trimmed());
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -35,6 +37,10 @@ MergeRequest requestFromArgs(const QString &argsFile)
             r.options.MergeSimilar = true;
         else if (a == u"--measure")
             r.options.SimMeasure = value().toInt();
+        else if (a == u"--method")
+            r.options.Method = SimilarityMethodFromName(value()).value_or(SimilarityMethod::Text);
+        else if (a == u"--compendium")
+            r.compendiumFiles.append(caseDir + QLatin1Char('/') + value());
         else if (a == u"--auto-comments")
             r.options.MergeAutoComments = true;
         else if (a == u"--obsolete")
@@ -65,7 +71,7 @@ struct CaseResult {
 // merge takes from the clock read "NOW" in the output.
 CaseResult runCase(const QString &caseDir, const QTemporaryDir &dir)
 {
-    MergeRequest r = requestFromArgs(caseDir + QStringLiteral("/args"));
+    MergeRequest r = requestFromArgs(caseDir);
     r.translationFile = caseDir + QStringLiteral("/old.po");
     r.templateFile = caseDir + QStringLiteral("/template.pot");
     r.resultFile = dir.filePath(QStringLiteral("result.pox"));
