@@ -611,6 +611,17 @@ std::optional<ObsoleteEntryId> ObsoleteEntryIdentity(const QStringList &histLine
     return ObsoleteEntryId{entry->MsgCtxt, entry->MsgId};
 }
 
+std::optional<ObsoleteEntryId> PreviousEntryIdentity(const QStringList &autoComments)
+{
+    QStringList lines;
+    for (const QString &line : autoComments)
+        if (IsPreviousLine(line))
+            lines.append(QStringLiteral("#~") + line.mid(2));
+    if (lines.isEmpty())
+        return std::nullopt;
+    return ObsoleteEntryIdentity(lines);
+}
+
 QString SimilarityMethodName(SimilarityMethod method)
 {
     return method == SimilarityMethod::SoundAlike ? QStringLiteral("soundalike") : QStringLiteral("text");

@@ -120,5 +120,8 @@ struct ObsoleteEntryId {
 // rules (msgctxt, msgid, msgid_plural, continuation lines and escapes), so that they
 // compare with those of live entries. Nothing when the lines hold no msgid.
 std::optional<ObsoleteEntryId> ObsoleteEntryIdentity(const QStringList &histLines);
+// The context and msgid that a fuzzy entry's "#|" lines (among its automatic comments)
+// say its translation was made for. Nothing when there are none, or they do not read.
+std::optional<ObsoleteEntryId> PreviousEntryIdentity(const QStringList &autoComments);
 
 } // namespace lexmint

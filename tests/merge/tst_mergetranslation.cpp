@@ -398,6 +398,29 @@ private slots:
         QCOMPARE(shown, identity);
     }
 
+    void previousEntryIdentity_data()
+    {
+        QTest::addColumn<QStringList>("comments");
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("msgid") << QStringList{"#: a.pas:1", "#| msgid \"Opne\""} << "Opne";
+        QTest::newRow("context and continuation")
+            << QStringList{"#| msgctxt \"menu\"", "#| msgid \"\"", "#| \"Open \"", "#| \"file\""} << "<menu> Open file";
+        QTest::newRow("plural") << QStringList{"#| msgid \"%d file\"", "#| msgid_plural \"%d files\""}
+                                << QStringLiteral("%d file") + QChar(0) + QStringLiteral("%d files");
+        QTest::newRow("none") << QStringList{"#. note", "#: a.pas:1"} << "-";
+        QTest::newRow("broken") << QStringList{"#| msgid \"a"} << "-";
+    }
+    void previousEntryIdentity()
+    {
+        QFETCH(QStringList, comments);
+        QFETCH(QString, identity);
+        const std::optional<ObsoleteEntryId> got = PreviousEntryIdentity(comments);
+        QString shown = QStringLiteral("-");
+        if (got)
+            shown = (got->MsgCtxt.isNull() ? QString() : QLatin1Char('<') + got->MsgCtxt + QStringLiteral("> ")) + got->MsgId;
+        QCOMPARE(shown, identity);
+    }
+
     void utf8Charset_data()
     {
         QTest::addColumn<QString>("in");
