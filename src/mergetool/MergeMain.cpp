@@ -129,6 +129,10 @@ void TfrmMerge::buildControls()
     laCodePageNotice->setMargin(scaledPixels(4, this));
 
     cbMergeSimilar = named(new QCheckBox(_("Accept similar strings and mark as Fuzzy"), this), "cbMergeSimilar");
+    cbSimilarMethod = named(new QComboBox(this), "cbSimilarMethod");
+    cbSimilarMethod->addItem(_("whole text"), SimilarityMethodName(SimilarityMethod::Text));
+    cbSimilarMethod->addItem(_("sound-alike key"), SimilarityMethodName(SimilarityMethod::SoundAlike));
+    cbSimilarMethod->setToolTip(_("How similar strings are found"));
     auto *upDown = new SimLengthUpDown(this);
     udSimLength = named(static_cast<QSpinBox *>(upDown), "udSimLength");
     udSimLength->setRange(MinSimMeasure, MaxSimMeasure);
@@ -173,6 +177,7 @@ void TfrmMerge::buildControls()
     auto *similarRow = new QHBoxLayout;
     similarRow->addWidget(cbMergeSimilar);
     similarRow->addStretch();
+    similarRow->addWidget(cbSimilarMethod);
     similarRow->addWidget(udSimLength);
 
     auto *buttonRow = new QHBoxLayout;
@@ -342,6 +347,7 @@ void TfrmMerge::readMergeSettings()
     cbCreateBackup->setChecked(s.createbackup);
     udSimLength->setValue(s.SimMeasure);
     cbMergeSimilar->setChecked(s.MergeSimilar);
+    cbSimilarMethod->setCurrentIndex(std::max(0, cbSimilarMethod->findData(SimilarityMethodName(s.Method))));
     cbMergeAutoComments->setChecked(s.MergeAutoComments);
     cbMergeHistory->setChecked(s.ObsoleteTranslations);
     CodePage = static_cast<quint32>(s.CodePage);
@@ -386,6 +392,11 @@ void TfrmMerge::rbOtherClick()
     showCodePage();
 }
 
+SimilarityMethod TfrmMerge::chosenMethod() const
+{
+    return SimilarityMethodFromName(cbSimilarMethod->currentData().toString()).value_or(SimilarityMethod::Text);
+}
+
 void TfrmMerge::writeMergeSettings()
 {
     MergeToolSettings s;
@@ -394,6 +405,7 @@ void TfrmMerge::writeMergeSettings()
     s.createbackup = cbCreateBackup->isChecked();
     s.SimMeasure = udSimLength->value();
     s.MergeSimilar = cbMergeSimilar->isChecked();
+    s.Method = chosenMethod();
     s.MergeAutoComments = cbMergeAutoComments->isChecked();
     s.ObsoleteTranslations = cbMergeHistory->isChecked();
     s.CodePage = static_cast<int>(CodePage);
@@ -414,10 +426,13 @@ bool TfrmMerge::runMerge()
     request.codePage = static_cast<int>(CodePage);
     request.options.MergeSimilar = cbMergeSimilar->isChecked();
     request.options.SimMeasure = udSimLength->value();
+    request.options.Method = chosenMethod();
     request.options.MergeAutoComments = cbMergeAutoComments->isChecked();
     request.options.ObsoleteTranslations = cbMergeHistory->isChecked();
     request.createBackup = cbCreateBackup->isChecked();
     request.generator = DefaultGeneratorText();
+    MergeCounts counts;
+    request.counts = &counts;
 
     bool merged = false;
     try {
@@ -442,7 +457,8 @@ bool TfrmMerge::runMerge()
         && ConfirmDialog(QPoint(wx, wy),
                          DialogMessage(_("The template was merged into the translation file.\n"
                                          "Do you want to open the translation file now?\n"
-                                         "(This requires you to have a .po file editor installed)"))))
+                                         "(This requires you to have a .po file editor installed)")
+                                       + QStringLiteral("\n\n") + counts.summary())))
         ShellOpen(request.translation, QString());
     return true;
 }

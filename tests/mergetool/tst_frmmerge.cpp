@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("rbOther") << "rbOther" << "QRadioButton";
         QTest::newRow("cbCodePage") << "cbCodePage" << "QComboBox";
         QTest::newRow("cbMergeSimilar") << "cbMergeSimilar" << "QCheckBox";
+        QTest::newRow("cbSimilarMethod") << "cbSimilarMethod" << "QComboBox";
         QTest::newRow("edSimLength") << "edSimLength" << "QLineEdit";
         QTest::newRow("udSimLength") << "udSimLength" << "QSpinBox";
         QTest::newRow("cbMergeAutoComments") << "cbMergeAutoComments" << "QCheckBox";
@@ -138,7 +139,7 @@ private slots:
         const auto frm = f.open();
         QVERIFY(frm);
         QVERIFY(frm->windowTitle().endsWith(QLatin1String(" (Lexfuse)")));
-        QCOMPARE(frm->size(), QSize(456, 336));   // 96 pixels per inch here
+        QCOMPARE(frm->size(), QSize(466, 336));   // 96 pixels per inch here
         QVERIFY(frm->laVersion->text().startsWith(QLatin1String("Version ")));
         QCOMPARE(frm->wy, frm->y() + frm->height() + 10);
         QVERIFY(frm->EditTemplate->hasFocus());
@@ -237,7 +238,9 @@ private slots:
         QVERIFY(driver.handled());
         QCOMPARE(driver.text(), QStringLiteral("The template was merged into the translation file.\n"
                                                "Do you want to open the translation file now?\n"
-                                               "(This requires you to have a .po file editor installed)"));
+                                               "(This requires you to have a .po file editor installed)\n\n"
+                                               "1 kept, 0 from another context, 0 from obsolete entries, 0 similar, "
+                                               "0 from compendia, 1 untranslated, 0 obsolete"));
         QCOMPARE(shownAt, expectedAt);
         QVERIFY(!frm->isVisible());
         QVERIFY(readFile(f.translation).contains("msgid \"New\""));
@@ -270,6 +273,7 @@ private slots:
             frm->EditTemplate->setText(f.templ);
             frm->cbMergeSimilar->setChecked(true);
             frm->udSimLength->setValue(8);
+            frm->cbSimilarMethod->setCurrentIndex(frm->cbSimilarMethod->findData(QStringLiteral("soundalike")));
             frm->cbMergeAutoComments->setChecked(true);
             frm->cbMergeHistory->setChecked(true);
             frm->cbCreateBackup->setChecked(false);
@@ -292,6 +296,7 @@ private slots:
         QCOMPARE(again->EditTemplate->text(), QDir::toNativeSeparators(f.templ));
         QVERIFY(again->cbMergeSimilar->isChecked());
         QCOMPARE(again->udSimLength->value(), 8);
+        QCOMPARE(again->cbSimilarMethod->currentData().toString(), QStringLiteral("soundalike"));
         QVERIFY(again->cbMergeAutoComments->isChecked());
         QVERIFY(again->cbMergeHistory->isChecked());
         QVERIFY(!again->cbCreateBackup->isChecked());
