@@ -522,12 +522,23 @@ QWidget *TfrmTransMain::buildOptionPages()
     mergeGroupLayout->addWidget(laMergeLanguage);
     mergeGroupLayout->addWidget(cbMergeAutoComments);
     mergeGroupLayout->addWidget(cbMergeHistory);
+    cbSimilarMethod = named(new QComboBox(merging), "cbSimilarMethod");
+    cbSimilarMethod->addItem(_("whole text"), SimilarityMethodName(SimilarityMethod::Text));
+    cbSimilarMethod->addItem(_("sound-alike key"), SimilarityMethodName(SimilarityMethod::SoundAlike));
+    cbSimilarMethod->setToolTip(_("How similar strings are found"));
+    auto *compendiaLabel = new QLabel(_("Compendia (catalogues separated by \";\"):"), merging);
+    edCompendia = named(new QLineEdit(merging), "edCompendia");
+    edCompendia->setToolTip(_("Catalogues whose translations fill what a language's translation lacks"));
+    compendiaLabel->setBuddy(edCompendia);
     auto *similar = new QHBoxLayout;
     similar->addWidget(cbMergeSimilar);
+    similar->addWidget(cbSimilarMethod);
     similar->addWidget(udSimLength);
     similar->addStretch();
     auto *mergingLayout = new QVBoxLayout(merging);
     mergingLayout->addLayout(similar);
+    mergingLayout->addWidget(compendiaLabel);
+    mergingLayout->addWidget(edCompendia);
     mergingLayout->addWidget(mergeGroup);
     mergingLayout->addStretch();
     pcOptions->addTab(merging, _("Merging"));
@@ -913,6 +924,13 @@ void TfrmTransMain::showProjectSettings(const ProjectSettings &s)
     cbRemoveIgnore->setChecked(s.useignore);
     cbPoEdit->setChecked(s.StartEditor);
     cbMergeSimilar->setChecked(s.MergeSimilar);
+    cbSimilarMethod->setCurrentIndex(std::max(0, cbSimilarMethod->findData(SimilarityMethodName(s.SimilarMethod))));
+    {
+        QStringList compendia;
+        for (const QString &file : s.Compendia)
+            compendia.append(QDir::toNativeSeparators(file));
+        edCompendia->setText(compendia.join(QStringLiteral("; ")));
+    }
     udSimLength->setValue(s.SimMeasure);
     cbOrder->setChecked(s.sort);
     cbOverwrite->setChecked(s.overwrite);
@@ -950,6 +968,11 @@ ProjectSettings TfrmTransMain::currentSettings() const
     s.MultiCopy = rbMulti->isChecked();
     s.SimMeasure = udSimLength->value();
     s.MergeSimilar = cbMergeSimilar->isChecked();
+    s.SimilarMethod =
+        SimilarityMethodFromName(cbSimilarMethod->currentData().toString()).value_or(SimilarityMethod::Text);
+    for (const QString &file : edCompendia->text().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!file.trimmed().isEmpty())
+            s.Compendia.append(normalizeDelimiters(file.trimmed()));
     s.CopyPath = normalizeDelimiters(edTargetDir->text());
     for (int row = 0; row < lbLang->count(); ++row)
         s.languages.append(entryAt(row));
