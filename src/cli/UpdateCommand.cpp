@@ -4,6 +4,8 @@
 #include "cli/CliIo.h"
 #include "cli/Commands.h"
 #include "cli/ProjectArgs.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
 #include "uitranslate/UiText.h"
 #include "workbench/MergeAction.h"
 
@@ -24,6 +26,8 @@ void printUpdateHelp()
     printOut(_("                 default: every language of the project, in the project's order"));
     printOut(_("  --edit         open each merged translation in the desktop's PO editor and wait"));
     printOut(_("                 until the editor ends before the next language"));
+    printOut(_("  --compendium FILE  take translations a language lacks from FILE as well (may be"));
+    printOut(_("                 given more than once), after the compendia named in lexkit.ini"));
     printOut(_("  --help         show this text"));
     printOut(QString());
     printOut(_("The first language that fails ends the run. Exit code 0 when every language was"));
@@ -33,8 +37,24 @@ void printUpdateHelp()
 
 } // namespace
 
-int runUpdate(const QStringList &args)
+int runUpdate(const QStringList &givenArgs)
 {
+    // Compendia of this run only, taken out before the project's arguments are read.
+    QStringList args;
+    QStringList compendia;
+    for (qsizetype i = 0; i < givenArgs.size(); ++i) {
+        if (givenArgs.at(i) != QLatin1String("--compendium")) {
+            args.append(givenArgs.at(i));
+            continue;
+        }
+        if (i + 1 >= givenArgs.size()) {
+            const QString command = QStringLiteral("update");
+            printErr(fmt(_("lexkit %s: %s; see \"lexkit %s --help\"."),
+                         {command, fmt(_("%s needs a value"), {givenArgs.at(i)}), command}));
+            return 2;
+        }
+        compendia.append(expandFileName(givenArgs.at(++i)));
+    }
     ProjectArgs parsed;
     switch (parseProjectArgs(QStringLiteral("update"), args, {QStringLiteral("--edit")}, parsed)) {
     case ParseResult::Help:
@@ -49,6 +69,7 @@ int runUpdate(const QStringList &args)
     if (!loadProject(QStringLiteral("update"), parsed, project))
         return 2;
 
+    project.settings.Compendia += compendia;
     ConsoleReporter reporter;
     MergeRunOptions options;
     // A headless run opens no editor unless asked to.
