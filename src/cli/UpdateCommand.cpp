@@ -26,7 +26,8 @@ void printUpdateHelp()
     printOut(_("                 default: every language of the project, in the project's order"));
     printOut(_("  --edit         open each merged translation in the desktop's PO editor and wait"));
     printOut(_("                 until the editor ends before the next language"));
-    printOut(_("  --compendium FILE  take translations a language lacks from FILE as well (may be"));
+    printOut(_("  --compendium FILE"));
+    printOut(_("                 take translations a language lacks from FILE as well (may be"));
     printOut(_("                 given more than once), after the compendia named in lexkit.ini"));
     printOut(_("  --help         show this text"));
     printOut(QString());
