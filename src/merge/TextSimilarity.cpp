@@ -164,9 +164,12 @@ std::vector<int> SimilarTextIndex::candidates(QStringView text, double threshold
     if (m_shared.size() != m_texts.size())
         m_shared.assign(m_texts.size(), 0);
     std::vector<int> touched;
+    // A trigram that one text in sixteen has (" th", "the", "%s ") tells the texts apart
+    // hardly at all, but counting it costs most of a lookup: the rarer ones choose.
+    const size_t common = std::max<size_t>(64, m_texts.size() / 16);
     for (const std::uint64_t g : grams) {
         const auto it = m_postings.constFind(g);
-        if (it == m_postings.constEnd())
+        if (it == m_postings.constEnd() || it->size() > common)
             continue;
         for (const int position : *it) {
             if (m_shared[static_cast<size_t>(position)]++ == 0)
