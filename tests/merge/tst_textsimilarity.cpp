@@ -121,6 +121,17 @@ private slots:
             QCOMPARE(m.score, TextSimilarity(asked, texts.at(found)));
     }
 
+    // In a large index most texts share the common trigrams; the nearest text is still
+    // found, and one below the threshold is not.
+    void bestInALargeIndex()
+    {
+        SimilarTextIndex index;
+        for (int i = 0; i < 3000; ++i)
+            index.add(QStringLiteral("the option -m%1 is not supported here").arg(i), i);
+        QCOMPARE(index.best(u"the option -m2345 is not supported", 0.8, [](int) { return true; }).id, 2345);
+        QCOMPARE(index.best(u"the file is not readable", 0.8, [](int) { return true; }).id, -1);
+    }
+
     void bestHonoursTheFilter()
     {
         SimilarTextIndex index;
