@@ -1,5 +1,6 @@
 #include "merge/MergeTranslation.h"
 
+#include "merge/CarryChanges.h"
 #include "merge/TextSimilarity.h"
 
 #include "catalog/PoEntryList.h"
@@ -117,34 +118,6 @@ int PluralFormCount(const QString &pluralForms)
     while (pos < pluralForms.size() && pluralForms[pos].isDigit() && n < 100)
         n = n * 10 + pluralForms[pos++].digitValue();
     return n > 0 ? n : 2;
-}
-
-// The translation of a similar text, with the one change that turns that text into
-// the new one made in the translation too, where the changed part of the old text
-// stands in the translation exactly once ("-misa=" for "-mptx=", a format directive
-// that went): what a translator would do first. Other translations stay as they are.
-QString CarryChange(QStringView oldText, QStringView newText, const QString &translation)
-{
-    qsizetype prefix = 0;
-    const qsizetype shorter = std::min(oldText.size(), newText.size());
-    while (prefix < shorter && oldText[prefix] == newText[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
-        ++suffix;
-    const QStringView removed = oldText.mid(prefix, oldText.size() - prefix - suffix);
-    const QStringView added = newText.mid(prefix, newText.size() - prefix - suffix);
-    // A letter or two is found in too many places to say which one it was.
-    const bool distinctive = removed.size() >= 3
-                             || std::any_of(removed.begin(), removed.end(), [](QChar c) { return !c.isLetter(); });
-    if (removed.isEmpty() || !distinctive)
-        return translation;
-    const qsizetype at = translation.indexOf(removed);
-    if (at < 0 || translation.indexOf(removed, at + 1) >= 0)
-        return translation;
-    QString changed = translation;
-    changed.replace(at, removed.size(), added.toString());
-    return changed;
 }
 
 class Merger {
@@ -494,7 +467,7 @@ private:
         if (carryChange && SimilarityText(SingularOf(source.MsgId)) != SimilarityText(SingularOf(entry.MsgId))) {
             QStringList forms = entry.MsgStr.split(PluralSeparator);
             for (QString &form : forms)
-                form = CarryChange(SingularOf(source.MsgId), SingularOf(entry.MsgId), form);
+                form = CarryChanges(SingularOf(source.MsgId), SingularOf(entry.MsgId), form);
             entry.MsgStr = forms.join(PluralSeparator);
         }
         if (c.source == Source::Compendium)
