@@ -170,13 +170,16 @@ private slots:
         if (QFile::exists(countsFile))
             QCOMPARE(countsText(c.counts), QString::fromUtf8(readFile(countsFile)).trimmed());
 
-        // GNU msgfmt takes every result.
+        // GNU msgfmt takes every result, with all its checks where there is a header.
         const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
         if (msgfmt.isEmpty())
             QSKIP("GNU msgfmt is not installed");
         const QString result = dir.filePath(QStringLiteral("result.pox"));
+        TPoEntryList merged;
+        QCOMPARE(merged.LoadFromFile(result), 0);
+        const QString checks = merged.IsEntry(QString()) ? QStringLiteral("--check") : QStringLiteral("--check-format");
         QProcess p;
-        p.start(msgfmt, {QStringLiteral("--check-format"), QStringLiteral("-o"), QStringLiteral("/dev/null"), result});
+        p.start(msgfmt, {checks, QStringLiteral("-o"), QStringLiteral("/dev/null"), result});
         QVERIFY(p.waitForFinished(30000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     }
