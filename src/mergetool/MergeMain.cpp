@@ -141,6 +141,13 @@ void TfrmMerge::buildControls()
     edSimLength = named(upDown->lineEdit(), "edSimLength");
     edSimLength->setReadOnly(true);
     edSimLength->setToolTip(_("Similarity measure"));
+    // The number is the length of the sound-alike key, and means nothing to the other method.
+    const auto showKeyLength = [this] {
+        udSimLength->setEnabled(cbSimilarMethod->currentData().toString()
+                                == SimilarityMethodName(SimilarityMethod::SoundAlike));
+    };
+    connect(cbSimilarMethod, &QComboBox::currentIndexChanged, this, showKeyLength);
+    showKeyLength();
     cbMergeAutoComments = named(new QCheckBox(_("Retain automatic comments"), this), "cbMergeAutoComments");
     cbMergeHistory = named(new QCheckBox(_("Retain obsolete translations"), this), "cbMergeHistory");
     cbCreateBackup = named(new QCheckBox(_("Create backup file of old translation (recommended)"), this),

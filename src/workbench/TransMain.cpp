@@ -526,6 +526,13 @@ QWidget *TfrmTransMain::buildOptionPages()
     cbSimilarMethod->addItem(_("whole text"), SimilarityMethodName(SimilarityMethod::Text));
     cbSimilarMethod->addItem(_("sound-alike key"), SimilarityMethodName(SimilarityMethod::SoundAlike));
     cbSimilarMethod->setToolTip(_("How similar strings are found"));
+    // The number is the length of the sound-alike key, and means nothing to the other method.
+    const auto showKeyLength = [this] {
+        udSimLength->setEnabled(cbSimilarMethod->currentData().toString()
+                                == SimilarityMethodName(SimilarityMethod::SoundAlike));
+    };
+    connect(cbSimilarMethod, &QComboBox::currentIndexChanged, this, showKeyLength);
+    showKeyLength();
     auto *compendiaLabel = new QLabel(_("Compendia (catalogues separated by \";\"):"), merging);
     edCompendia = named(new QLineEdit(merging), "edCompendia");
     edCompendia->setToolTip(_("Catalogues whose translations fill what a language's translation lacks"));

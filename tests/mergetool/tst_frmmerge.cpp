@@ -153,6 +153,9 @@ private slots:
         QCOMPARE(frm->udSimLength->value(), 5);
         QCOMPARE(frm->edSimLength->text(), QStringLiteral("5"));
         QVERIFY(frm->edSimLength->isReadOnly());
+        // The key length is for the sound-alike method only.
+        QCOMPARE(frm->cbSimilarMethod->currentData().toString(), QStringLiteral("text"));
+        QVERIFY(!frm->udSimLength->isEnabled());
         QVERIFY(!frm->cbMergeSimilar->isChecked());
         QVERIFY(!frm->cbMergeAutoComments->isChecked());
         QVERIFY(!frm->cbMergeHistory->isChecked());
@@ -297,6 +300,7 @@ private slots:
         QVERIFY(again->cbMergeSimilar->isChecked());
         QCOMPARE(again->udSimLength->value(), 8);
         QCOMPARE(again->cbSimilarMethod->currentData().toString(), QStringLiteral("soundalike"));
+        QVERIFY(again->udSimLength->isEnabled());
         QVERIFY(again->cbMergeAutoComments->isChecked());
         QVERIFY(again->cbMergeHistory->isChecked());
         QVERIFY(!again->cbCreateBackup->isChecked());
