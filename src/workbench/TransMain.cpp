@@ -537,12 +537,13 @@ QWidget *TfrmTransMain::buildOptionPages()
     edCompendia = named(new QLineEdit(merging), "edCompendia");
     edCompendia->setToolTip(_("Catalogues whose translations fill what a language's translation lacks"));
     compendiaLabel->setBuddy(edCompendia);
+    // The method and the key length on a line of their own keep the page as narrow as before.
     auto *similar = new QHBoxLayout;
-    similar->addWidget(cbMergeSimilar);
     similar->addWidget(cbSimilarMethod);
     similar->addWidget(udSimLength);
     similar->addStretch();
     auto *mergingLayout = new QVBoxLayout(merging);
+    mergingLayout->addWidget(cbMergeSimilar);
     mergingLayout->addLayout(similar);
     mergingLayout->addWidget(compendiaLabel);
     mergingLayout->addWidget(edCompendia);
