@@ -27,16 +27,25 @@ void printMergeHelp()
     printOut(_("as a backup with the extension \".~po\"."));
     printOut(QString());
     printOut(_("  --similar         accept similar strings and mark them fuzzy"));
-    printOut(_("  --measure N       similarity measure, 4 to 12 (default 5)"));
+    printOut(_("  --method NAME     how similar strings are found: \"text\" (the whole texts compared,"));
+    printOut(_("                    the default) or \"soundalike\" (the same sound-alike key)"));
+    printOut(_("  --measure N       length of the sound-alike key, 4 to 12 (default 5)"));
     printOut(_("  --auto-comments   retain the template's automatic comments on translated entries"));
     printOut(_("  --obsolete        retain obsolete translations at the end"));
     printOut(_("  --no-backup       do not keep the old translation as backup"));
     printOut(_("  --codepage N      code page of the template (default 65001, UTF-8)"));
     printOut(_("  --project NAME    put NAME into a \"PACKAGE VERSION\" project field of the header"));
     printOut(_("  --language CODE   put CODE into the language field of the header"));
+    printOut(_("  --compendium FILE take translations the old translation lacks from FILE (may be"));
+    printOut(_("                    given more than once): an exact match that is not fuzzy as it is,"));
+    printOut(_("                    others marked fuzzy"));
     printOut(_("  --remember        save the options in the merge settings file beside the translation"));
     printOut(QString());
-    printOut(_("Without any of the first six options, the options come from the merge settings file"));
+    printOut(_("An entry whose text the old translation holds under another context, or as a"));
+    printOut(_("plural for a singular, or in an obsolete entry, gets that translation, marked fuzzy."));
+    printOut(_("Fuzzy entries show the text their translation was made for in \"#|\" lines."));
+    printOut(QString());
+    printOut(_("Without any of the first seven options, the options come from the merge settings file"));
     printOut(_("beside the translation (de.ini for de.po) when there is one, as in Lexfuse; so does"));
     printOut(_("the template when TEMPLATE is not given."));
     printOut(QString());
@@ -67,6 +76,7 @@ int runMerge(const QStringList &args)
     MergeToolSettings chosen;
     bool optionGiven = false;
     bool remember = false;
+    QStringList compendia;
     WorkbenchHeaderFields header;
     bool headerGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -84,6 +94,17 @@ int runMerge(const QStringList &args)
         } else if (a == QLatin1String("--no-backup")) {
             chosen.createbackup = false;
             optionGiven = true;
+        } else if (a == QLatin1String("--method")) {
+            const std::optional<SimilarityMethod> method =
+                i + 1 < args.size() ? SimilarityMethodFromName(args.at(++i)) : std::nullopt;
+            if (!method)
+                return usageError(_("--method needs \"text\" or \"soundalike\""));
+            chosen.Method = *method;
+            optionGiven = true;
+        } else if (a == QLatin1String("--compendium")) {
+            if (i + 1 >= args.size())
+                return usageError(fmt(_("%s needs a value"), {a}));
+            compendia.append(expandFileName(args.at(++i)));
         } else if (a == QLatin1String("--measure")) {
             if (!readNumber(args, i, chosen.SimMeasure) || chosen.SimMeasure < MinSimMeasure
                 || chosen.SimMeasure > MaxSimMeasure)
@@ -163,7 +184,10 @@ int runMerge(const QStringList &args)
     request.templateFile = settings.Template;
     request.codePage = settings.CodePage;
     request.options = {settings.MergeSimilar, settings.SimMeasure, settings.MergeAutoComments,
-                       settings.ObsoleteTranslations};
+                       settings.ObsoleteTranslations, settings.Method};
+    request.compendiumFiles = compendia;
+    MergeCounts counts;
+    request.counts = &counts;
     request.createBackup = settings.createbackup;
     if (headerGiven)
         request.workbench = header;
@@ -189,6 +213,7 @@ int runMerge(const QStringList &args)
     printOut(fmt(_("Merged \"%s\" into \"%s\"."),
                  {templateFromInput ? shownName(files.at(1)) : QDir::toNativeSeparators(settings.Template),
                   QDir::toNativeSeparators(translation)}));
+    printOut(counts.summary());
     return 0;
 }
 

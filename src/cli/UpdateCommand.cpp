@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/ProjectArgs.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 #include "uitranslate/UiText.h"
 #include "workbench/MergeAction.h"
 #include "workbench/TemplateAction.h"
@@ -35,6 +36,9 @@ void printUpdateHelp()
     printOut(_("                 the translations with them in a temporary folder, name each template"));
     printOut(_("                 and translation that would change, and exit with code 1 if one would"));
     printOut(_("                 (the dates of the headers are not compared)"));
+    printOut(_("  --compendium FILE"));
+    printOut(_("                 take translations a language lacks from FILE as well (may be"));
+    printOut(_("                 given more than once), after the compendia named in lexkit.ini"));
     printOut(_("  --help         show this text"));
     printOut(QString());
     printOut(_("The first language that fails ends the run. Exit code 0 when every language was"));
@@ -145,8 +149,24 @@ int checkUpdate(const ProjectArgs &parsed, const LoadedProject &project)
 
 } // namespace
 
-int runUpdate(const QStringList &args)
+int runUpdate(const QStringList &givenArgs)
 {
+    // Compendia of this run only, taken out before the project's arguments are read.
+    QStringList args;
+    QStringList compendia;
+    for (qsizetype i = 0; i < givenArgs.size(); ++i) {
+        if (givenArgs.at(i) != QLatin1String("--compendium")) {
+            args.append(givenArgs.at(i));
+            continue;
+        }
+        if (i + 1 >= givenArgs.size()) {
+            const QString command = QStringLiteral("update");
+            printErr(fmt(_("lexkit %s: %s; see \"lexkit %s --help\"."),
+                         {command, fmt(_("%s needs a value"), {givenArgs.at(i)}), command}));
+            return 2;
+        }
+        compendia.append(expandFileName(givenArgs.at(++i)));
+    }
     ProjectArgs parsed;
     switch (parseProjectArgs(QStringLiteral("update"), args, {QStringLiteral("--edit"), QStringLiteral("--check")},
                              parsed)) {
@@ -161,6 +181,7 @@ int runUpdate(const QStringList &args)
     LoadedProject project;
     if (!loadProject(QStringLiteral("update"), parsed, project))
         return 2;
+    project.settings.Compendia += compendia;
     if (parsed.switches.contains(QStringLiteral("--check"))) {
         if (parsed.switches.contains(QStringLiteral("--edit"))) {
             printErr(_("lexkit update: --check and --edit do not go together; see \"lexkit update --help\"."));

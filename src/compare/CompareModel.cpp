@@ -262,8 +262,12 @@ void TCompareModel::setCurrentTranslation(const QString &text)
     CompareItem &item = m_items[static_cast<size_t>(m_index)];
     LastMsgText = item.ref->MsgStr;
     m_lastFuzzy = item.ref->Fuzzy;
+    m_lastComments = item.ref->AutoCommentList;
     item.ref->MsgStr = text;
     item.ref->Fuzzy = false;
+    // The "#|" lines told which text the fuzzy translation was made for; a finished one
+    // needs them no more.
+    item.ref->AutoCommentList.removeIf([](const QString &line) { return line.startsWith(u"#|"); });
     item.marked = true;
     m_changed = true;
 }
@@ -299,6 +303,7 @@ void TCompareModel::UndoLastChange()
     item.ref->MsgStr = LastMsgText;
     // A translation that was waiting for review goes back to waiting.
     item.ref->Fuzzy = m_lastFuzzy;
+    item.ref->AutoCommentList = m_lastComments;
     LastMsgText.clear();
     item.marked = false;
 }

@@ -17,6 +17,7 @@
 #include "compare/EditFileSave.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace lexmint {
@@ -161,6 +162,7 @@ private:
     int m_index = 0;
     QString LastMsgText;
     bool m_lastFuzzy = false;   // the fuzzy mark the last change cleared
+    QStringList m_lastComments; // the automatic comments before the last change (its "#|" lines)
     bool m_changed = false;
     bool m_compLoaded = false;
     QString m_loadedEditFile;

@@ -15,6 +15,7 @@
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "frame/VersionInfo.h"
+#include "merge/MergeTranslation.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/HeapTuning.h"
@@ -804,8 +805,15 @@ void TfrmMain::ShowEntry(int index)
         const CompareItem &item = list[size_t(index)];
         const TPoEntry &ref = *item.ref;
         // Entries with the same msgid in different contexts are told apart by it.
-        meID->setPlainText(ref.HasMsgCtxt() ? fmt(_("Context: %s"), {ref.MsgCtxt}) + QLatin1Char('\n') + shownText(ref.MsgId)
-                                            : shownText(ref.MsgId));
+        QString idText = ref.HasMsgCtxt() ? fmt(_("Context: %s"), {ref.MsgCtxt}) + QLatin1Char('\n') + shownText(ref.MsgId)
+                                          : shownText(ref.MsgId);
+        // A fuzzy translation was made for an older text: show the translator which.
+        if (const std::optional<ObsoleteEntryId> previous = PreviousEntryIdentity(ref.AutoCommentList); ref.Fuzzy && previous)
+            idText += QStringLiteral("\n\n") + fmt(_("Translated for: %s"), {shownText(previous->MsgId)})
+                      + (SameMsgCtxt(previous->MsgCtxt, ref.MsgCtxt) || previous->MsgCtxt.isNull()
+                             ? QString()
+                             : QLatin1Char('\n') + fmt(_("Context: %s"), {previous->MsgCtxt}));
+        meID->setPlainText(idText);
 
         const auto paint = [this](QPlainTextEdit *memo, const QColor &colour, bool bold) {
             QPalette palette = m_memoPalette;

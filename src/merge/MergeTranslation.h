@@ -28,11 +28,37 @@ inline constexpr int MinSimMeasure = 4;
 inline constexpr int MaxSimMeasure = 12;
 inline constexpr int DefaultSimMeasure = 5;
 
+// How "similar strings" are found.
+enum class SimilarityMethod {
+    Text,         // the whole texts compared (TextSimilarity.h), at least SimilarTextThreshold alike
+    SoundAlike,   // the same sound-alike key of SimMeasure characters
+};
+// The measure (merge/TextSimilarity.h) from which a text counts as similar.
+inline constexpr double SimilarTextThreshold = 0.8;
+// The names settings files and the command line use.
+QString SimilarityMethodName(SimilarityMethod method);
+std::optional<SimilarityMethod> SimilarityMethodFromName(QStringView name);
+
 struct MergeOptions {
     bool MergeSimilar = false;          // look for a similar msgid when there is no exact one
     int SimMeasure = DefaultSimMeasure; // length of the similarity key, MinSimMeasure to MaxSimMeasure
     bool MergeAutoComments = false;     // keep the template's automatic comments on merged entries
     bool ObsoleteTranslations = false;  // append the unused old entries as obsolete entries
+    SimilarityMethod Method = SimilarityMethod::Text;
+};
+
+// What one merge gave the template's entries (the header left out), and how many old
+// entries the template no longer has.
+struct MergeCounts {
+    int kept = 0;           // the old translation of the same context and msgid
+    int otherContext = 0;   // the same msgid under another context, or singular for plural (fuzzy)
+    int revived = 0;        // from an obsolete entry of the old file (fuzzy)
+    int similar = 0;        // from a similar msgid (fuzzy)
+    int compendium = 0;     // from a compendium
+    int untranslated = 0;   // without a translation
+    int obsolete = 0;       // old entries the template no longer has
+    // One line: "1200 kept, 3 from another context, ..." (translated).
+    QString summary() const;
 };
 
 // What the workbench puts into the result's header besides the dates and the
@@ -65,10 +91,15 @@ struct MergeRequest {
     std::optional<WorkbenchHeaderFields> workbench;   // none: the merge tool's variant
     QString generator;            // "X-Generator:" value: program name and version
     bool processEndsAfter = false;   // a command-line run: the catalogue read is not freed
+    // Other catalogues whose translations fill entries the old translation has no
+    // translation for, in the order given.
+    QStringList compendiumFiles;
+    MergeCounts *counts = nullptr;   // set: receives what the merge did
 };
 
 // True when the result was written completely. False when the old translation has a
-// syntax error: that is reported through reportLoadError and no result is written.
+// syntax error: that is reported through reportLoadError and no result is written. A
+// compendium with a syntax error leaves as an exception naming its file and line.
 // Every other failure (a duplicate msgid in the old translation, a file that cannot be
 // opened, an illegal line in the template, a write error) leaves as an exception with
 // its message; the result file is then not written either.
@@ -89,5 +120,8 @@ struct ObsoleteEntryId {
 // rules (msgctxt, msgid, msgid_plural, continuation lines and escapes), so that they
 // compare with those of live entries. Nothing when the lines hold no msgid.
 std::optional<ObsoleteEntryId> ObsoleteEntryIdentity(const QStringList &histLines);
+// The context and msgid that a fuzzy entry's "#|" lines (among its automatic comments)
+// say its translation was made for. Nothing when there are none, or they do not read.
+std::optional<ObsoleteEntryId> PreviousEntryIdentity(const QStringList &autoComments);
 
 } // namespace lexmint

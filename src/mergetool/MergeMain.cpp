@@ -135,6 +135,10 @@ void TfrmMerge::buildControls()
     laCodePageNotice->setMargin(scaledPixels(4, this));
 
     cbMergeSimilar = named(new QCheckBox(_("Accept similar strings and mark as Fuzzy"), this), "cbMergeSimilar");
+    cbSimilarMethod = named(new QComboBox(this), "cbSimilarMethod");
+    cbSimilarMethod->addItem(_("whole text"), SimilarityMethodName(SimilarityMethod::Text));
+    cbSimilarMethod->addItem(_("sound-alike key"), SimilarityMethodName(SimilarityMethod::SoundAlike));
+    cbSimilarMethod->setToolTip(_("How similar strings are found"));
     auto *upDown = new SimLengthUpDown(this);
     udSimLength = named(static_cast<QSpinBox *>(upDown), "udSimLength");
     udSimLength->setRange(MinSimMeasure, MaxSimMeasure);
@@ -143,6 +147,13 @@ void TfrmMerge::buildControls()
     edSimLength = named(upDown->lineEdit(), "edSimLength");
     edSimLength->setReadOnly(true);
     edSimLength->setToolTip(_("Similarity measure"));
+    // The number is the length of the sound-alike key, and means nothing to the other method.
+    const auto showKeyLength = [this] {
+        udSimLength->setEnabled(cbSimilarMethod->currentData().toString()
+                                == SimilarityMethodName(SimilarityMethod::SoundAlike));
+    };
+    connect(cbSimilarMethod, &QComboBox::currentIndexChanged, this, showKeyLength);
+    showKeyLength();
     cbMergeAutoComments = named(new QCheckBox(_("Retain automatic comments"), this), "cbMergeAutoComments");
     cbMergeHistory = named(new QCheckBox(_("Retain obsolete translations"), this), "cbMergeHistory");
     cbCreateBackup = named(new QCheckBox(_("Create backup file of old translation (recommended)"), this),
@@ -176,10 +187,13 @@ void TfrmMerge::buildControls()
     encodingRow->addWidget(rbOther);
     encodingRow->addWidget(cbCodePage, 1);
 
+    // The method and key length under the check box they belong to: beside it, the German
+    // texts would make the window wider than a small screen.
     auto *similarRow = new QHBoxLayout;
-    similarRow->addWidget(cbMergeSimilar);
-    similarRow->addStretch();
+    similarRow->addSpacing(style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
+    similarRow->addWidget(cbSimilarMethod);
     similarRow->addWidget(udSimLength);
+    similarRow->addStretch();
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addWidget(laVersion);
@@ -200,6 +214,7 @@ void TfrmMerge::buildControls()
     layout->addLayout(templateRow);
     layout->addWidget(gbEncoding);
     layout->addWidget(laCodePageNotice);
+    layout->addWidget(cbMergeSimilar);
     layout->addLayout(similarRow);
     layout->addWidget(cbMergeAutoComments);
     layout->addWidget(cbMergeHistory);
@@ -213,7 +228,7 @@ void TfrmMerge::buildControls()
     captionFont.setBold(true);
     const int caption = QFontMetrics(captionFont).horizontalAdvance(windowTitle() + QStringLiteral(" (Lexfuse)"))
                         + 8 * fontMetrics().height();
-    resize(std::max(scaledPixels(456, this), caption), scaledPixels(336, this));
+    resize(std::max(scaledPixels(456, this), caption), std::max(scaledPixels(336, this), minimumSizeHint().height()));
     AssignMnemonics(this);
 
     // The keys of every desktop program.
@@ -390,6 +405,7 @@ void TfrmMerge::readMergeSettings()
     cbCreateBackup->setChecked(s.createbackup);
     udSimLength->setValue(s.SimMeasure);
     cbMergeSimilar->setChecked(s.MergeSimilar);
+    cbSimilarMethod->setCurrentIndex(std::max(0, cbSimilarMethod->findData(SimilarityMethodName(s.Method))));
     cbMergeAutoComments->setChecked(s.MergeAutoComments);
     cbMergeHistory->setChecked(s.ObsoleteTranslations);
     CodePage = static_cast<quint32>(s.CodePage);
@@ -434,6 +450,11 @@ void TfrmMerge::rbOtherClick()
     showCodePage();
 }
 
+SimilarityMethod TfrmMerge::chosenMethod() const
+{
+    return SimilarityMethodFromName(cbSimilarMethod->currentData().toString()).value_or(SimilarityMethod::Text);
+}
+
 void TfrmMerge::writeMergeSettings()
 {
     MergeToolSettings s;
@@ -442,6 +463,7 @@ void TfrmMerge::writeMergeSettings()
     s.createbackup = cbCreateBackup->isChecked();
     s.SimMeasure = udSimLength->value();
     s.MergeSimilar = cbMergeSimilar->isChecked();
+    s.Method = chosenMethod();
     s.MergeAutoComments = cbMergeAutoComments->isChecked();
     s.ObsoleteTranslations = cbMergeHistory->isChecked();
     s.CodePage = static_cast<int>(CodePage);
@@ -462,10 +484,13 @@ bool TfrmMerge::runMerge()
     request.codePage = static_cast<int>(CodePage);
     request.options.MergeSimilar = cbMergeSimilar->isChecked();
     request.options.SimMeasure = udSimLength->value();
+    request.options.Method = chosenMethod();
     request.options.MergeAutoComments = cbMergeAutoComments->isChecked();
     request.options.ObsoleteTranslations = cbMergeHistory->isChecked();
     request.createBackup = cbCreateBackup->isChecked();
     request.generator = DefaultGeneratorText();
+    MergeCounts counts;
+    request.counts = &counts;
 
     bool merged = false;
     try {
@@ -490,7 +515,8 @@ bool TfrmMerge::runMerge()
         && ConfirmDialog(messagePlace(),
                          DialogMessage(_("The template was merged into the translation file.\n"
                                          "Do you want to open the translation file now?\n"
-                                         "(This requires you to have a .po file editor installed)"))))
+                                         "(This requires you to have a .po file editor installed)")
+                                       + QStringLiteral("\n\n") + counts.summary())))
         ShellOpen(request.translation, QString());
     return true;
 }

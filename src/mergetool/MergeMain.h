@@ -2,6 +2,7 @@
 // Lexfuse's window: one translation, one template, the merge options, and Merge.
 
 #include "frame/Help.h"
+#include "merge/MergeTranslation.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -43,6 +44,7 @@ public:
     QComboBox *cbCodePage;
     QLabel *laCodePageNotice;
     QCheckBox *cbMergeSimilar;
+    QComboBox *cbSimilarMethod;   // data: SimilarityMethodName()
     QLineEdit *edSimLength;
     QSpinBox *udSimLength;
     QCheckBox *cbMergeAutoComments;
@@ -91,6 +93,7 @@ private:
     QString codePageNotice() const;
     QString templateReadError(const EPoParseError &e, const QString &templateFile) const;
     void writeMergeSettings();
+    SimilarityMethod chosenMethod() const;
     bool runMerge();
 
     HelpWindows m_help;

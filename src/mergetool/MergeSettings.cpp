@@ -66,6 +66,8 @@ bool ReadMergeSettings(const QString &translation, MergeToolSettings &settings, 
     s.SimMeasure = std::clamp(ini.readInteger(Section, QStringLiteral("SimMeasure"), DefaultSimMeasure),
                               MinSimMeasure, MaxSimMeasure);
     s.MergeSimilar = ini.readBool(Section, QStringLiteral("MergeSimilar"), false);
+    s.Method = SimilarityMethodFromName(ini.readString(Section, QStringLiteral("SimilarityMethod")))
+                   .value_or(SimilarityMethod::Text);
     s.MergeAutoComments = ini.readBool(Section, QStringLiteral("MergeAutoComments"), false);
     s.ObsoleteTranslations = ini.readBool(Section, QStringLiteral("ObsoleteTranslations"), false);
     s.CodePage = ini.readInteger(Section, QStringLiteral("CodePage"), CP_UTF8);
@@ -93,6 +95,7 @@ void WriteMergeSettings(const QString &translation, const MergeToolSettings &set
     ini.writeBool(Section, QStringLiteral("createbackup"), settings.createbackup);
     ini.writeInteger(Section, QStringLiteral("SimMeasure"), settings.SimMeasure);
     ini.writeBool(Section, QStringLiteral("MergeSimilar"), settings.MergeSimilar);
+    ini.writeString(Section, QStringLiteral("SimilarityMethod"), SimilarityMethodName(settings.Method));
     ini.writeBool(Section, QStringLiteral("MergeAutoComments"), settings.MergeAutoComments);
     ini.writeBool(Section, QStringLiteral("ObsoleteTranslations"), settings.ObsoleteTranslations);
     ini.writeInteger(Section, QStringLiteral("CodePage"), settings.CodePage);

@@ -20,6 +20,7 @@ struct MergeToolSettings {
     bool createbackup = true;
     int SimMeasure = DefaultSimMeasure;
     bool MergeSimilar = false;
+    SimilarityMethod Method = SimilarityMethod::Text;   // "SimilarityMethod": "text" or "soundalike"
     bool MergeAutoComments = false;
     bool ObsoleteTranslations = false;
     int CodePage = CP_UTF8;

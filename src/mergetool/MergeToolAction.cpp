@@ -58,6 +58,8 @@ bool RunMergeTool(const MergeToolRequest &request, const MergeLoadErrorChannel &
     merge.workbench = request.workbench;
     merge.generator = request.generator;
     merge.processEndsAfter = request.processEndsAfter;
+    merge.compendiumFiles = request.compendiumFiles;
+    merge.counts = request.counts;
     return MergeTranslation(merge, reportLoadError);
 }
 

@@ -36,6 +36,8 @@ struct MergeToolRequest {
     bool processEndsAfter = false;   // see MergeRequest
     std::chrono::milliseconds lockWait = MergeLockWait;
     SaveStepCheck saveStepCheck;     // tests make a step of saving the result fail
+    QStringList compendiumFiles;     // see MergeRequest
+    MergeCounts *counts = nullptr;   // set: receives what the merge did
 };
 
 QString MergeBackupFileName(const QString &translation);   // ".~po"

@@ -108,12 +108,17 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
         request.saveStepCheck = m_options.saveStepCheck;
         request.templateCodePage = CP_UTF8;
         request.options = {m_settings.MergeSimilar, m_settings.SimMeasure, entry.keepAutoComments(),
-                           entry.keepObsolete()};
+                           entry.keepObsolete(), m_settings.SimilarMethod};
+        for (const QString &file : m_settings.Compendia)
+            request.compendiumFiles.append(expandFileName(file, m_projectDir));
+        MergeCounts counts;
+        request.counts = &counts;
         request.workbench = WorkbenchHeaderFields{m_settings.ProjectName, code};
         request.generator = m_options.generator;
         if (MergeTranslation(request, [this](const MergeLoadError &error) { reportError(error.message()); })) {
             markIncomplete(index, translation);
             WriteMergeSettings(translation, entry);
+            m_reporter.appendLog(counts.summary());
             outcome = Outcome::Merged;
         }
     } catch (const Exception &e) {

@@ -273,6 +273,11 @@ ProjectSettings LoadProjectSettings(const QString &projectDir, const SelectableL
     s.MultiCopy = ini.readBool(SecDesk, QStringLiteral("MultiCopy"), false);
     s.SimMeasure = qBound(MinSimMeasure, ini.readInteger(SecDesk, QStringLiteral("SimMeasure"), 5), MaxSimMeasure);
     s.MergeSimilar = ini.readBool(SecDesk, QStringLiteral("MergeSimilar"), false);
+    s.SimilarMethod = SimilarityMethodFromName(ini.readString(SecDesk, QStringLiteral("SimilarityMethod")))
+                          .value_or(SimilarityMethod::Text);
+    for (const QString &file : ini.readString(SecDesk, QStringLiteral("Compendia")).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!file.trimmed().isEmpty())
+            s.Compendia.append(normalizeDelimiters(file.trimmed()));
     s.CopyPath = normalizeDelimiters(ini.readString(SecDesk, QStringLiteral("CopyPath"), projectDir));
 
     if (ini.readInteger(SecDesk, QStringLiteral("LanguageCount"), 0) > 0)
@@ -316,6 +321,11 @@ void SaveProjectSettings(const QString &projectDir, const ProjectSettings &s, co
     ini.writeBool(SecDesk, QStringLiteral("MultiCopy"), s.MultiCopy);
     ini.writeInteger(SecDesk, QStringLiteral("SimMeasure"), qBound(MinSimMeasure, s.SimMeasure, MaxSimMeasure));
     ini.writeBool(SecDesk, QStringLiteral("MergeSimilar"), s.MergeSimilar);
+    ini.writeString(SecDesk, QStringLiteral("SimilarityMethod"), SimilarityMethodName(s.SimilarMethod));
+    if (s.Compendia.isEmpty())
+        ini.deleteKey(SecDesk, QStringLiteral("Compendia"));
+    else
+        ini.writeString(SecDesk, QStringLiteral("Compendia"), s.Compendia.join(QLatin1Char(';')));
     ini.writeString(SecDesk, QStringLiteral("CopyPath"), s.CopyPath);
     ini.save();
 }

@@ -119,6 +119,10 @@ struct ProjectSettings {
     bool MultiCopy = false;
     int SimMeasure = 5;
     bool MergeSimilar = false;
+    SimilarityMethod SimilarMethod = SimilarityMethod::Text;   // "SimilarityMethod": "text" or "soundalike"
+    // "Compendia": catalogues whose translations fill what a language's own lacks,
+    // separated by ";", relative to the project folder or absolute.
+    QStringList Compendia;
     QString CopyPath;
     QList<LanguageEntry> languages;
     int selected = 0;   // the language entry shown

@@ -533,12 +533,31 @@ QWidget *TfrmTransMain::buildOptionPages()
     mergeGroupLayout->addWidget(laMergeLanguage);
     mergeGroupLayout->addWidget(cbMergeAutoComments);
     mergeGroupLayout->addWidget(cbMergeHistory);
+    cbSimilarMethod = named(new QComboBox(merging), "cbSimilarMethod");
+    cbSimilarMethod->addItem(_("whole text"), SimilarityMethodName(SimilarityMethod::Text));
+    cbSimilarMethod->addItem(_("sound-alike key"), SimilarityMethodName(SimilarityMethod::SoundAlike));
+    cbSimilarMethod->setToolTip(_("How similar strings are found"));
+    // The number is the length of the sound-alike key, and means nothing to the other method.
+    const auto showKeyLength = [this] {
+        udSimLength->setEnabled(cbSimilarMethod->currentData().toString()
+                                == SimilarityMethodName(SimilarityMethod::SoundAlike));
+    };
+    connect(cbSimilarMethod, &QComboBox::currentIndexChanged, this, showKeyLength);
+    showKeyLength();
+    auto *compendiaLabel = new QLabel(_("Compendia (catalogues separated by \";\"):"), merging);
+    edCompendia = named(new QLineEdit(merging), "edCompendia");
+    edCompendia->setToolTip(_("Catalogues whose translations fill what a language's translation lacks"));
+    compendiaLabel->setBuddy(edCompendia);
+    // The method and the key length on a line of their own keep the page as narrow as before.
     auto *similar = new QHBoxLayout;
-    similar->addWidget(cbMergeSimilar);
+    similar->addWidget(cbSimilarMethod);
     similar->addWidget(udSimLength);
     similar->addStretch();
     auto *mergingLayout = new QVBoxLayout(merging);
+    mergingLayout->addWidget(cbMergeSimilar);
     mergingLayout->addLayout(similar);
+    mergingLayout->addWidget(compendiaLabel);
+    mergingLayout->addWidget(edCompendia);
     mergingLayout->addWidget(mergeGroup);
     mergingLayout->addStretch();
     pcOptions->addTab(merging, _("Merging"));
@@ -955,6 +974,13 @@ void TfrmTransMain::showProjectSettings(const ProjectSettings &s)
     cbRemoveIgnore->setChecked(s.useignore);
     cbPoEdit->setChecked(s.StartEditor);
     cbMergeSimilar->setChecked(s.MergeSimilar);
+    cbSimilarMethod->setCurrentIndex(std::max(0, cbSimilarMethod->findData(SimilarityMethodName(s.SimilarMethod))));
+    {
+        QStringList compendia;
+        for (const QString &file : s.Compendia)
+            compendia.append(QDir::toNativeSeparators(file));
+        edCompendia->setText(compendia.join(QStringLiteral("; ")));
+    }
     udSimLength->setValue(s.SimMeasure);
     cbOrder->setChecked(s.sort);
     cbOverwrite->setChecked(s.overwrite);
@@ -992,6 +1018,11 @@ ProjectSettings TfrmTransMain::currentSettings() const
     s.MultiCopy = rbMulti->isChecked();
     s.SimMeasure = udSimLength->value();
     s.MergeSimilar = cbMergeSimilar->isChecked();
+    s.SimilarMethod =
+        SimilarityMethodFromName(cbSimilarMethod->currentData().toString()).value_or(SimilarityMethod::Text);
+    for (const QString &file : edCompendia->text().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!file.trimmed().isEmpty())
+            s.Compendia.append(normalizeDelimiters(file.trimmed()));
     s.CopyPath = normalizeDelimiters(edTargetDir->text());
     for (int row = 0; row < lbLang->count(); ++row)
         s.languages.append(entryAt(row));

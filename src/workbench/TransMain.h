@@ -135,6 +135,8 @@ public:
     QCheckBox *cbRemoveIgnore;
     QCheckBox *cbPoEdit;
     QCheckBox *cbMergeSimilar;
+    QComboBox *cbSimilarMethod;   // data: SimilarityMethodName()
+    QLineEdit *edCompendia;        // the project's compendia, separated by ";"
     QLineEdit *edSimLength;
     QSpinBox *udSimLength;
     QLabel *laMergeLanguage;   // the focused entry in the merge page's language group

@@ -54,7 +54,7 @@ private slots:
                                   << QStringList{"--help", "check", "compare", "compile", "embed", "extract", "format",
                                                  "help", "merge", "pseudo", "stats", "update"};
         QTest::newRow("a command") << QStringList{"ex"} << QStringList{"extract"};
-        QTest::newRow("an option") << QStringList{"merge", "--co"} << QStringList{"--codepage"};
+        QTest::newRow("an option") << QStringList{"merge", "--co"} << QStringList{"--codepage", "--compendium"};
         QTest::newRow("an option only described") << QStringList{"extract", "--no"} << QStringList{"--no-recurse"};
         QTest::newRow("options of compare") << QStringList{"compare", "--"}
                                             << QStringList{"--help", "--list", "--no-backup", "--take-all"};

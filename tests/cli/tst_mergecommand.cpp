@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
         const QString merged = QString::fromUtf8(readFile(f.translation));
-        QCOMPARE(merged.contains(QLatin1String("#, fuzzy\r\nmsgid \"Print documents\"\r\nmsgstr \"Dokument drucken\"")),
+        QCOMPARE(merged.contains(QLatin1String("#, fuzzy\r\n#| msgid \"Print document\"\r\nmsgid \"Print documents\"\r\nmsgstr \"Dokument drucken\"")),
                  similar);
         QCOMPARE(merged.contains(QLatin1String("#~ msgid \"Gone\"")), obsolete);
         QVERIFY(merged.contains(QStringLiteral("\"Project-Id-Version: %1\\n\"").arg(project)));
@@ -90,13 +90,13 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(QString::fromUtf8(readFile(f.ini)),
                  QStringLiteral("[Lexfuse]\r\nLeft=10\r\nTop=20\r\nTemplate=default.pot\r\ncreatebackup=1\r\n"
-                                "SimMeasure=7\r\nMergeSimilar=1\r\nMergeAutoComments=0\r\nObsoleteTranslations=0\r\n"
+                                "SimMeasure=7\r\nMergeSimilar=1\r\nSimilarityMethod=text\r\nMergeAutoComments=0\r\nObsoleteTranslations=0\r\n"
                                 "CodePage=1252\r\n[Mine]\r\nx=1\r\n"));
         // The next run finds the template and the options there.
         writeFile(f.translation, OldTranslation);
         const ProgramRun again = lexkit({f.translation});
         QCOMPARE(again.exitCode, 0);
-        QVERIFY(readFile(f.translation).contains("#, fuzzy\r\nmsgid \"Print documents\""));
+        QVERIFY(readFile(f.translation).contains("#, fuzzy\r\n#| msgid \"Print document\"\r\nmsgid \"Print documents\""));
     }
 
     // A failed merge leaves the translation as it was and says why.
@@ -123,6 +123,9 @@ private slots:
         QTest::newRow("measure out of range") << OldTranslation << Template << QStringList{"--measure", "3"} << 2
                                               << "lexkit merge: --measure needs a number from 4 to 12; see \"lexkit "
                                                  "merge --help\".\n";
+        QTest::newRow("unknown method") << OldTranslation << Template << QStringList{"--method", "phonetic"} << 2
+                                        << "lexkit merge: --method needs \"text\" or \"soundalike\"; see \"lexkit "
+                                           "merge --help\".\n";
         QTest::newRow("unknown code page") << OldTranslation << Template << QStringList{"--codepage", "4711"} << 2
                                            << "lexkit merge: code page 4711 is not available; see \"lexkit merge "
                                               "--help\".\n";
@@ -143,6 +146,40 @@ private slots:
         QCOMPARE(readFile(f.translation), old);
         const QStringList expected = templ.isNull() ? QStringList{"de.po"} : QStringList{"de.po", "default.pot"};
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+
+    // Compendia fill what the old translation lacks; the first one given that has a text
+    // gives it. The counts of the merge are printed.
+    void compendia()
+    {
+        Files f(OldTranslation, Template + "\nmsgid \"Close\"\nmsgstr \"\"\n\nmsgid \"Quit\"\nmsgstr \"\"\n");
+        const QString team = f.dir.filePath(QStringLiteral("team.po"));
+        const QString other = f.dir.filePath(QStringLiteral("other.po"));
+        writeFile(team, "msgid \"Close\"\nmsgstr \"Schließen\"\n");
+        writeFile(other, "msgid \"Close\"\nmsgstr \"Zumachen\"\n\nmsgid \"Quit\"\nmsgstr \"Beenden\"\n");
+        const ProgramRun r = lexkit({f.translation, f.templ, QStringLiteral("--compendium"), team,
+                                     QStringLiteral("--compendium"), other});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.endsWith(QLatin1String("\n0 kept, 0 from another context, 0 from obsolete entries, 0 similar, "
+                                              "2 from compendia, 1 untranslated, 2 obsolete\n")),
+                 qPrintable(r.out));
+        const QString merged = QString::fromUtf8(readFile(f.translation));
+        QVERIFY(merged.contains(QStringLiteral("msgid \"Close\"\r\nmsgstr \"Schließen\"")));
+        QVERIFY(merged.contains(QStringLiteral("msgid \"Quit\"\r\nmsgstr \"Beenden\"")));
+    }
+
+    // A compendium that does not read stops the merge with its file and line; the
+    // translation stays as it was.
+    void brokenCompendium()
+    {
+        Files f;
+        const QString team = f.dir.filePath(QStringLiteral("team.po"));
+        writeFile(team, "msgid \"Close\"\nmsgstr \"Schließen\"\n\nmsgtxt \"x\"\n");
+        const ProgramRun r = lexkit({f.translation, f.templ, QStringLiteral("--compendium"), team});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("Error in line 4 of file \"%1\"\n").arg(QDir::toNativeSeparators(team))),
+                 qPrintable(r.err));
+        QCOMPARE(readFile(f.translation), OldTranslation);
     }
 
     // Two merges of one translation at once, each with a template of its own: they take

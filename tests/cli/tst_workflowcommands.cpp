@@ -2,6 +2,7 @@
 // arguments, printed log and status, exit codes; lexkit stats --check between them.
 
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,8 @@ private slots:
         QTest::newRow("no project") << QStringList{"update"} << "no project directory given";
         QTest::newRow("missing project") << QStringList{"compile", "/nonexistent/project"} << "does not exist";
         QTest::newRow("unknown option") << QStringList{"compile", "PROJECT", "--edit"} << "unknown option \"--edit\"";
+        QTest::newRow("compendium without a file") << QStringList{"update", "PROJECT", "--compendium"}
+                                                   << "lexkit update: --compendium needs a value";
         QTest::newRow("empty language list") << QStringList{"update", "PROJECT", "--lang", ","} << "--lang needs";
         QTest::newRow("language not in the project") << QStringList{"update", "PROJECT", "--lang", "de,it"}
                                                      << "the project has no language \"it\"";
@@ -90,15 +93,29 @@ private slots:
         const QString fr = dir + QStringLiteral("/languages/fr/default.po");
         copyFixture(QStringLiteral("translated.po"), de);
 
-        ProgramRun r = lexkit({QStringLiteral("update"), dir, QStringLiteral("--lang"), QStringLiteral("FR")});
+        // A compendium of this run fills the new French translation where it can.
+        const QString compendium = tmp.filePath(QStringLiteral("team fr.po"));
+        writeFile(compendium, "msgid \"Close\"\nmsgstr \"Fermer\"\n");
+        ProgramRun r = lexkit({QStringLiteral("update"), dir, QStringLiteral("--lang"), QStringLiteral("FR"),
+                               QStringLiteral("--compendium"), compendium});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("Merging with French template\n\nMerging with template was successful\n"));
-        QVERIFY(QFile::exists(fr));
+        QCOMPARE(r.out, QStringLiteral("Merging with French template\n"
+                                       "0 kept, 0 from another context, 0 from obsolete entries, 0 similar, "
+                                       "1 from compendia, 2 untranslated, 0 obsolete\n"
+                                       "\nMerging with template was successful\n"));
+        QVERIFY(readFile(fr).contains("msgid \"Close\"\r\nmsgstr \"Fermer\""));
+        // The compendium was for that run only.
+        QVERIFY(!readFile(dir + QStringLiteral("/lexkit.ini")).contains("Compendia"));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/languages/de/default.ini")));
 
         r = lexkit({QStringLiteral("update"), dir});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("Merging with German template\n\nMerging with French template\n\n"
+        QCOMPARE(r.out, QStringLiteral("Merging with German template\n"
+                                       "3 kept, 0 from another context, 0 from obsolete entries, 0 similar, "
+                                       "0 from compendia, 0 untranslated, 0 obsolete\n\n"
+                                       "Merging with French template\n"
+                                       "1 kept, 0 from another context, 0 from obsolete entries, 0 similar, "
+                                       "0 from compendia, 2 untranslated, 0 obsolete\n\n"
                                        "2 translations were successfully merged with template\n"));
         QVERIFY(QFile::exists(dir + QStringLiteral("/languages/de/default.~po")));
 

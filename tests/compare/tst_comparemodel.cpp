@@ -197,6 +197,20 @@ private slots:
         QVERIFY(p.model.Changed());
     }
 
+    // A fuzzy entry's "#|" lines go with its fuzzy mark, and come back with an undo.
+    void copyDropsThePreviousText()
+    {
+        const QByteArray fuzzy = "#: a.pas:1\n#, fuzzy\n#| msgid \"bb\"\nmsgid \"b\"\nmsgstr \"B alt\"\n\n";
+        Pair p(header() + fuzzy, header() + entry("b", "B"));
+        QVERIFY(p.model.LoadAndCompare(true));
+        const TPoEntry *b = p.model.RefList().FindEntry(QStringLiteral("b"));
+        p.model.CopyEntry(0);
+        QCOMPARE(b->AutoCommentList, QStringList{"#: a.pas:1"});
+        p.model.UndoLastChange();
+        QCOMPARE(b->AutoCommentList, (QStringList{"#: a.pas:1", "#| msgid \"bb\""}));
+        QVERIFY(b->Fuzzy);
+    }
+
     void copyAllThenUndoRestoresTheLastOnly()
     {
         Pair p(ThreeEdited, ThreeComparison);

@@ -337,6 +337,29 @@ private slots:
         QCOMPARE(msgIdShown(*frm), QStringLiteral("Context: menu\nOpen"));
     }
 
+    // A fuzzy translation shows the text it was made for; one that is not fuzzy does not.
+    void previousTextOfAFuzzyEntryIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("edited");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fuzzy") << QByteArray("#, fuzzy\n#| msgid \"Open fiel\"\nmsgid \"Open file\"\nmsgstr \"Offnen\"\n\n")
+                               << "Open file\n\nTranslated for: Open fiel";
+        QTest::newRow("other context") << QByteArray("#, fuzzy\n#| msgctxt \"menu\"\n#| msgid \"Open file\"\n"
+                                                     "msgid \"Open file\"\nmsgstr \"Offnen\"\n\n")
+                                       << "Open file\n\nTranslated for: Open file\nContext: menu";
+        QTest::newRow("not fuzzy") << QByteArray("#| msgid \"Open fiel\"\nmsgid \"Open file\"\nmsgstr \"Offnen\"\n\n")
+                                   << "Open file";
+    }
+    void previousTextOfAFuzzyEntryIsShown()
+    {
+        QFETCH(QByteArray, edited);
+        QFETCH(QString, shown);
+        Fixture f(edited, entry("Open file", "Datei öffnen"));
+        const auto frm = f.open();
+        QVERIFY(frm);
+        QCOMPARE(msgIdShown(*frm), shown);
+    }
+
     void emptyListDisablesTheEntryButtons()
     {
         Fixture f(entry("a", "A"), entry("a", "A"));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,10 +24,12 @@ QString casesDir()
     return QStringLiteral(LEXMINT_TEST_DIR "/cases");
 }
 
-// The options of a case, written as lexkit merge takes them.
-MergeRequest requestFromArgs(const QString &argsFile)
+// The options of a case, written as lexkit merge takes them; compendia are named
+// relative to the case folder.
+MergeRequest requestFromArgs(const QString &caseDir)
 {
     MergeRequest r;
+    const QString argsFile = caseDir + QStringLiteral("/args");
     const QStringList args = QProcess::splitCommand(QString::fromUtf8(readFile(argsFile)).trimmed());
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -35,6 +38,10 @@ MergeRequest requestFromArgs(const QString &argsFile)
             r.options.MergeSimilar = true;
         else if (a == u"--measure")
             r.options.SimMeasure = value().toInt();
+        else if (a == u"--method")
+            r.options.Method = SimilarityMethodFromName(value()).value_or(SimilarityMethod::Text);
+        else if (a == u"--compendium")
+            r.compendiumFiles.append(caseDir + QLatin1Char('/') + value());
         else if (a == u"--auto-comments")
             r.options.MergeAutoComments = true;
         else if (a == u"--obsolete")
@@ -59,18 +66,33 @@ MergeRequest requestFromArgs(const QString &argsFile)
 struct CaseResult {
     bool merged = false;
     QByteArray output;   // line ends as written
+    MergeCounts counts;
 };
+
+// The counts as a case folder's "counts" file holds them.
+QString countsText(const MergeCounts &c)
+{
+    return QStringLiteral("kept %1, other context %2, revived %3, similar %4, compendium %5, untranslated %6, obsolete %7")
+        .arg(c.kept)
+        .arg(c.otherContext)
+        .arg(c.revived)
+        .arg(c.similar)
+        .arg(c.compendium)
+        .arg(c.untranslated)
+        .arg(c.obsolete);
+}
 
 // Merges a case folder's old.po with its template.pot into dir. Header dates that the
 // merge takes from the clock read "NOW" in the output.
 CaseResult runCase(const QString &caseDir, const QTemporaryDir &dir)
 {
-    MergeRequest r = requestFromArgs(caseDir + QStringLiteral("/args"));
+    MergeRequest r = requestFromArgs(caseDir);
     r.translationFile = caseDir + QStringLiteral("/old.po");
     r.templateFile = caseDir + QStringLiteral("/template.pot");
     r.resultFile = dir.filePath(QStringLiteral("result.pox"));
     const QByteArray before = PoDateTime().toUtf8();
     CaseResult c;
+    r.counts = &c.counts;
     c.merged = MergeTranslation(r, {});
     const QByteArray after = PoDateTime().toUtf8();
     c.output = readFile(r.resultFile);
@@ -115,6 +137,7 @@ QHash<QString, QString> outcomesOf(const QString &poFile)
 
 class TestMergeTranslation : public QObject {
     Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_corpusCase;   // a case folder made of corpus files
 private slots:
     void cases_data()
     {
@@ -140,14 +163,23 @@ private slots:
         if (qEnvironmentVariableIntValue("LEXMINT_UPDATE_CASES") == 1)
             writeFile(expectedFile, actual);
         QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(readFile(expectedFile)));
+        // A "counts" file holds what the merge says it did.
+        const QString countsFile = caseDir + QStringLiteral("/counts");
+        if (qEnvironmentVariableIntValue("LEXMINT_UPDATE_CASES") == 1 && QFile::exists(countsFile))
+            writeFile(countsFile, countsText(c.counts).toUtf8() + '\n');
+        if (QFile::exists(countsFile))
+            QCOMPARE(countsText(c.counts), QString::fromUtf8(readFile(countsFile)).trimmed());
 
-        // GNU msgfmt takes every result.
+        // GNU msgfmt takes every result, with all its checks where there is a header.
         const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
         if (msgfmt.isEmpty())
             QSKIP("GNU msgfmt is not installed");
         const QString result = dir.filePath(QStringLiteral("result.pox"));
+        TPoEntryList merged;
+        QCOMPARE(merged.LoadFromFile(result), 0);
+        const QString checks = merged.IsEntry(QString()) ? QStringLiteral("--check") : QStringLiteral("--check-format");
         QProcess p;
-        p.start(msgfmt, {QStringLiteral("--check-format"), QStringLiteral("-o"), QStringLiteral("/dev/null"), result});
+        p.start(msgfmt, {checks, QStringLiteral("-o"), QStringLiteral("/dev/null"), result});
         QVERIFY(p.waitForFinished(30000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     }
@@ -192,6 +224,62 @@ private slots:
         }
         if (compared == 0)
             QSKIP("no msgid of the template is held by the old file");
+    }
+
+    // Every translation of the old file (live or obsolete) whose msgid the template has
+    // under any context reaches an entry of the result with that msgid. The corpus's
+    // Lazarus pair joins the case folders when LEXMINT_CORPUS names the corpus.
+    void noTranslationLost_data()
+    {
+        QTest::addColumn<QString>("caseDir");
+        cases_data();
+        const QString corpus = qEnvironmentVariable("LEXMINT_CORPUS");
+        if (!corpus.isEmpty() && QFile::exists(corpus + QStringLiteral("/lazarus/lazaruside.de.old.po"))) {
+            m_corpusCase = std::make_unique<QTemporaryDir>();
+            const QString caseDir = m_corpusCase->path();
+            QFile::copy(corpus + QStringLiteral("/lazarus/lazaruside.de.old.po"), caseDir + QStringLiteral("/old.po"));
+            QFile::copy(corpus + QStringLiteral("/lazarus/lazaruside.pot"), caseDir + QStringLiteral("/template.pot"));
+            writeFile(caseDir + QStringLiteral("/args"), "--obsolete");
+            QTest::newRow("corpus lazarus IDE") << caseDir;
+        }
+    }
+    void noTranslationLost()
+    {
+        QFETCH(QString, caseDir);
+        QTemporaryDir dir;
+        QVERIFY(runCase(caseDir, dir).merged);
+        const auto singular = [](const QString &msgid) { return msgid.section(PluralSeparator, 0, 0); };
+        TPoEntryList templ;
+        if (templ.LoadFromFile(caseDir + QStringLiteral("/template.pot")) != 0)
+            QSKIP("the template is not in UTF-8");
+        QSet<QString> wanted;
+        for (const TPoEntry *e = templ.FindFirst(); e; e = templ.FindNext(e))
+            if (!IsHeaderEntry(*e) && !IsObsoleteMsgId(e->MsgId))
+                wanted.insert(singular(e->MsgId));
+        TPoEntryList result;
+        QCOMPARE(result.LoadFromFile(dir.filePath(QStringLiteral("result.pox"))), 0);
+        QSet<QString> given;
+        for (const TPoEntry *e = result.FindFirst(); e; e = result.FindNext(e))
+            if (!IsObsoleteMsgId(e->MsgId) && !IsTranslationEmpty(e->MsgStr))
+                given.insert(singular(e->MsgId));
+        TPoEntryList old;
+        QCOMPARE(old.LoadFromFile(caseDir + QStringLiteral("/old.po")), 0);
+        for (const TPoEntry *e = old.FindFirst(); e; e = old.FindNext(e)) {
+            TPoEntry content = *e;
+            if (IsObsoleteMsgId(e->MsgId)) {
+                const std::optional<ObsoleteEntryId> id = ObsoleteEntryIdentity(e->HistCommentList);
+                const qsizetype msgstrLine = e->HistCommentList.indexOf(QRegularExpression(QStringLiteral("^#~ msgstr")));
+                if (!id || msgstrLine < 0 || e->HistCommentList.at(msgstrLine) == u"#~ msgstr \"\"")
+                    continue;
+                content.MsgId = id->MsgId;
+                content.MsgStr = QStringLiteral("x");
+            }
+            if (IsHeaderEntry(content) || IsTranslationEmpty(content.MsgStr))
+                continue;
+            const QString msgid = singular(content.MsgId);
+            if (wanted.contains(msgid))
+                QVERIFY2(given.contains(msgid), qPrintable(msgid));
+        }
     }
 
     void loadErrorReportsLineAndWritesNothing()
@@ -307,6 +395,29 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, identity);
         const std::optional<ObsoleteEntryId> got = ObsoleteEntryIdentity(lines);
+        QString shown = QStringLiteral("-");
+        if (got)
+            shown = (got->MsgCtxt.isNull() ? QString() : QLatin1Char('<') + got->MsgCtxt + QStringLiteral("> ")) + got->MsgId;
+        QCOMPARE(shown, identity);
+    }
+
+    void previousEntryIdentity_data()
+    {
+        QTest::addColumn<QStringList>("comments");
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("msgid") << QStringList{"#: a.pas:1", "#| msgid \"Opne\""} << "Opne";
+        QTest::newRow("context and continuation")
+            << QStringList{"#| msgctxt \"menu\"", "#| msgid \"\"", "#| \"Open \"", "#| \"file\""} << "<menu> Open file";
+        QTest::newRow("plural") << QStringList{"#| msgid \"%d file\"", "#| msgid_plural \"%d files\""}
+                                << QStringLiteral("%d file") + QChar(0) + QStringLiteral("%d files");
+        QTest::newRow("none") << QStringList{"#. note", "#: a.pas:1"} << "-";
+        QTest::newRow("broken") << QStringList{"#| msgid \"a"} << "-";
+    }
+    void previousEntryIdentity()
+    {
+        QFETCH(QStringList, comments);
+        QFETCH(QString, identity);
+        const std::optional<ObsoleteEntryId> got = PreviousEntryIdentity(comments);
         QString shown = QStringLiteral("-");
         if (got)
             shown = (got->MsgCtxt.isNull() ? QString() : QLatin1Char('<') + got->MsgCtxt + QStringLiteral("> ")) + got->MsgId;

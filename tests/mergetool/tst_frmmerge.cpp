@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("rbOther") << "rbOther" << "QRadioButton";
         QTest::newRow("cbCodePage") << "cbCodePage" << "QComboBox";
         QTest::newRow("cbMergeSimilar") << "cbMergeSimilar" << "QCheckBox";
+        QTest::newRow("cbSimilarMethod") << "cbSimilarMethod" << "QComboBox";
         QTest::newRow("edSimLength") << "edSimLength" << "QLineEdit";
         QTest::newRow("udSimLength") << "udSimLength" << "QSpinBox";
         QTest::newRow("cbMergeAutoComments") << "cbMergeAutoComments" << "QCheckBox";
@@ -139,8 +140,8 @@ private slots:
         QVERIFY(frm);
         QVERIFY(frm->windowTitle().endsWith(QLatin1String(" (Lexfuse)")));
         // 96 pixels per inch here; wide enough for the whole caption.
-        QCOMPARE(frm->height(), 336);
-        QVERIFY(frm->width() >= 456);
+        QCOMPARE(frm->height(), 346);   // the similarity method has a row of its own
+        QVERIFY(frm->width() >= 466);
         QFont captionFont = frm->font();
         captionFont.setBold(true);
         QVERIFY(frm->width() > QFontMetrics(captionFont).horizontalAdvance(frm->windowTitle()));
@@ -157,6 +158,9 @@ private slots:
         QCOMPARE(frm->udSimLength->value(), 5);
         QCOMPARE(frm->edSimLength->text(), QStringLiteral("5"));
         QVERIFY(frm->edSimLength->isReadOnly());
+        // The key length is for the sound-alike method only.
+        QCOMPARE(frm->cbSimilarMethod->currentData().toString(), QStringLiteral("text"));
+        QVERIFY(!frm->udSimLength->isEnabled());
         QVERIFY(!frm->cbMergeSimilar->isChecked());
         QVERIFY(!frm->cbMergeAutoComments->isChecked());
         QVERIFY(!frm->cbMergeHistory->isChecked());
@@ -242,7 +246,9 @@ private slots:
         QVERIFY(driver.handled());
         QCOMPARE(driver.text(), QStringLiteral("The template was merged into the translation file.\n"
                                                "Do you want to open the translation file now?\n"
-                                               "(This requires you to have a .po file editor installed)"));
+                                               "(This requires you to have a .po file editor installed)\n\n"
+                                               "1 kept, 0 from another context, 0 from obsolete entries, 0 similar, "
+                                               "0 from compendia, 1 untranslated, 0 obsolete"));
         QCOMPARE(shownAt, expectedAt);
         QVERIFY(!frm->isVisible());
         QVERIFY(readFile(f.translation).contains("msgid \"New\""));
@@ -275,6 +281,7 @@ private slots:
             frm->EditTemplate->setText(f.templ);
             frm->cbMergeSimilar->setChecked(true);
             frm->udSimLength->setValue(8);
+            frm->cbSimilarMethod->setCurrentIndex(frm->cbSimilarMethod->findData(QStringLiteral("soundalike")));
             frm->cbMergeAutoComments->setChecked(true);
             frm->cbMergeHistory->setChecked(true);
             frm->cbCreateBackup->setChecked(false);
@@ -297,6 +304,8 @@ private slots:
         QCOMPARE(again->EditTemplate->text(), QDir::toNativeSeparators(f.templ));
         QVERIFY(again->cbMergeSimilar->isChecked());
         QCOMPARE(again->udSimLength->value(), 8);
+        QCOMPARE(again->cbSimilarMethod->currentData().toString(), QStringLiteral("soundalike"));
+        QVERIFY(again->udSimLength->isEnabled());
         QVERIFY(again->cbMergeAutoComments->isChecked());
         QVERIFY(again->cbMergeHistory->isChecked());
         QVERIFY(!again->cbCreateBackup->isChecked());

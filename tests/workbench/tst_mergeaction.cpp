@@ -39,6 +39,11 @@ QString native(const QString &path)
 
 } // namespace
 
+// What the log says of a merge of the test template: into a fresh translation, and into
+// one that translates all of it.
+#define UNTRANSLATED "0 kept, 0 from another context, 0 from obsolete entries, 0 similar, 0 from compendia, 3 untranslated, 0 obsolete"
+#define KEPT "3 kept, 0 from another context, 0 from obsolete entries, 0 similar, 0 from compendia, 0 untranslated, 0 obsolete"
+
 class TestMergeAction : public QObject {
     Q_OBJECT
 
@@ -52,7 +57,7 @@ private slots:
 
         QCOMPARE(recorder.transcript,
                  (QStringList{"status: The former translations are merged with the current template",
-                              "log: Merging with French template", "log: ",
+                              "log: Merging with French template", "log: " UNTRANSLATED, "log: ",
                               "status: Merging with template was successful"}));
         const QString t = project.translation(QStringLiteral("fr"));
         const QByteArray merged = readFile(t);
@@ -79,8 +84,8 @@ private slots:
         QVERIFY(run(project, recorder, {4, 0, 2}, testOptions(), &after));
 
         QCOMPARE(recorder.only(QStringLiteral("log")),
-                 (QStringList{"Merging with Bulgarian template", "", "Merging with French template", "",
-                              "Merging with Dutch template", ""}));
+                 (QStringList{"Merging with Bulgarian template", UNTRANSLATED, "", "Merging with French template", KEPT, "",
+                              "Merging with Dutch template", UNTRANSLATED, ""}));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("3 translations were successfully merged with template"));
         for (const char *code : {"bg", "fr", "nl"})
             QVERIFY2(QFile::exists(project.translation(QLatin1String(code))), code);
@@ -103,7 +108,7 @@ private slots:
         ProjectSettings after;
         QVERIFY(!run(project, recorder, {0, 1, 2}, testOptions(), &after));
         QCOMPARE(recorder.only(QStringLiteral("log")),
-                 (QStringList{"Merging with German template", "", "Canceled by user", ""}));
+                 (QStringList{"Merging with German template", UNTRANSLATED, "", "Canceled by user", ""}));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Canceled by user"));
         QVERIFY(QFile::exists(project.translation(QStringLiteral("de"))));
         QVERIFY(after.languages.at(0).incomplete());
@@ -156,7 +161,7 @@ private slots:
         QCOMPARE(recorder.only(QStringLiteral("error")),
                  QStringList{QStringLiteral("Error in line 8 of file \"%1\"").arg(native(fr))});
         QCOMPARE(recorder.only(QStringLiteral("log")),
-                 (QStringList{"Merging with German template", "", "Merging with French template",
+                 (QStringList{"Merging with German template", KEPT, "", "Merging with French template",
                               QStringLiteral("*** Error in line 8 of file \"%1\"").arg(native(fr)), ""}));
         QCOMPARE(recorder.lastStatus(), QStringLiteral("Merging with template failed"));
         QCOMPARE(readFile(fr), fixture(QStringLiteral("broken.po")));

@@ -99,6 +99,8 @@ void TestProjectSettings::defaultsWithoutFile()
     QCOMPARE(s.LanguageDir, QStringLiteral("lang"));
     QCOMPARE(s.StartEditor, true);
     QCOMPARE(s.SimMeasure, 5);
+    QCOMPARE(s.SimilarMethod, SimilarityMethod::Text);
+    QVERIFY(s.Compendia.isEmpty());
     QCOMPARE(s.CopyPath, dir.path());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("lexkit.ini"))));
 }
@@ -121,6 +123,8 @@ void TestProjectSettings::saveAndLoadAgain()
     s.sort = true;
     s.ProjectName = QStringLiteral("Demo 1.2");
     s.SimMeasure = 7;
+    s.SimilarMethod = SimilarityMethod::SoundAlike;
+    s.Compendia = QStringList{QStringLiteral("../team/glossary.po"), QStringLiteral("/srv/po/other product.po")};
     s.languages[0].setOptionsNumber(5);
     s.languages[1].setIncomplete(true);
     SaveProjectSettings(dir.path(), s, languages);
@@ -140,6 +144,10 @@ void TestProjectSettings::saveAndLoadAgain()
     QCOMPARE(again.sort, true);
     QCOMPARE(again.ProjectName, s.ProjectName);
     QCOMPARE(again.SimMeasure, 7);
+    QCOMPARE(again.SimilarMethod, SimilarityMethod::SoundAlike);
+    QCOMPARE(again.Compendia, s.Compendia);
+    QCOMPARE(ini.readString(QStringLiteral("lexdesk"), QStringLiteral("Compendia")),
+             QStringLiteral("../team/glossary.po;/srv/po/other product.po"));
     QCOMPARE(described(again.languages, languages), QStringList({"de:5", "fr:0"}));
     QVERIFY(!again.languages[1].incomplete());
 

@@ -259,7 +259,7 @@ private slots:
             {"btUpdate", "QToolButton"},      {"btStatus", "QToolButton"},        {"bbAdd", "QPushButton"},
             {"rgEncoding", "QGroupBox"},      {"cbCreateIgnore", "QCheckBox"},    {"cbRemoveIgnore", "QCheckBox"},
             {"cbPoEdit", "QCheckBox"},        {"cbMergeSimilar", "QCheckBox"},    {"edSimLength", "QLineEdit"},
-            {"udSimLength", "QSpinBox"},      {"cbMergeAutoComments", "QCheckBox"}, {"cbMergeHistory", "QCheckBox"},
+            {"udSimLength", "QSpinBox"},      {"cbSimilarMethod", "QComboBox"},   {"edCompendia", "QLineEdit"},      {"cbMergeAutoComments", "QCheckBox"}, {"cbMergeHistory", "QCheckBox"},
             {"cbOrder", "QCheckBox"},         {"cbOverwrite", "QCheckBox"},       {"cbBackup", "QCheckBox"},
             {"sbSetAllBu", "QPushButton"},    {"pnStatus", "QWidget"},            {"meProgress", "QPlainTextEdit"},
             {"laProgress", "QLabel"},         {"laLineNr", "QLabel"},             {"btExtract", "QPushButton"},
@@ -772,6 +772,26 @@ private slots:
                                     "prog.exe"}));
         QCOMPARE(frm->laProgress->text(), QStringLiteral("No files processed"));
         QCOMPARE(frm->runningStep(), WorkbenchStep::Idle);
+    }
+
+    // The merge options show the project's similarity method and compendia, and quitting
+    // stores them as edited.
+    void similarityMethodAndCompendia()
+    {
+        const Desk desk;
+        const QString dir = desk.project(QStringLiteral("p"), languagesSection("de,4", "SimilarityMethod=soundalike\r\n"
+                                                                                      "Compendia=../team/glossary.po\r\n"));
+        desk.config("LastDir=" + dir.toUtf8() + "\r\n");
+        const auto frm = desk.open();
+        QVERIFY(frm);
+        QCOMPARE(frm->cbSimilarMethod->currentData().toString(), QStringLiteral("soundalike"));
+        QCOMPARE(frm->edCompendia->text(), QDir::toNativeSeparators(QStringLiteral("../team/glossary.po")));
+        frm->cbSimilarMethod->setCurrentIndex(frm->cbSimilarMethod->findData(QStringLiteral("text")));
+        frm->edCompendia->setText(QStringLiteral(" ../team/glossary.po ; ; /srv/other product.po"));
+        frm->EndeBtn->click();
+        const ProjectSettings saved = LoadProjectSettings(dir, frm->selectableLanguages());
+        QCOMPARE(saved.SimilarMethod, SimilarityMethod::Text);
+        QCOMPARE(saved.Compendia, (QStringList{"../team/glossary.po", "/srv/other product.po"}));
     }
 
     void programSettingsAreWrittenWhenTheWindowCloses()
