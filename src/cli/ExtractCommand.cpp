@@ -27,7 +27,7 @@ extern "C" void onInterrupt(int)
 void printHelp()
 {
     printOut(_("Usage: lexkit extract PROJECTDIR [--overwrite] [--mask MASKS] [--recurse | --no-recurse]"));
-    printOut(_("                     [--output DIR]"));
+    printOut(_("                     [--keep-cr] [--output DIR]"));
     printOut(QString());
     printOut(_("Creates the PO templates of a project from its sources (Pascal units, resource"));
     printOut(_("scripts, and C/C++ files through GNU xgettext), with the settings of the project's"));
@@ -40,6 +40,10 @@ void printHelp()
     printOut(_("                   the project's choice, e.g. --mask \"*.pas *.inc\""));
     printOut(_("  --recurse        also scan the subdirectories (--no-recurse: only the project"));
     printOut(_("                   directory itself)"));
+    printOut(_("  --keep-cr        keep carriage returns in the msgids (written as \\r), for programs"));
+    printOut(_("                   that look their strings up byte for byte (the project's"));
+    printOut(_("                   \"Keep carriage returns\" setting); otherwise each CR LF and"));
+    printOut(_("                   each lone CR becomes a line feed"));
     printOut(_("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
     printOut(_("                   directory (the sources are only read)"));
     printOut(_("  --help           show this text"));
@@ -82,6 +86,8 @@ int runExtract(const QStringList &args)
             options.recurse = true;
         } else if (a == QLatin1String("--no-recurse")) {
             options.recurse = false;
+        } else if (a == QLatin1String("--keep-cr")) {
+            options.keepCr = true;
         } else if (a == QLatin1String("--mask") || a.startsWith(QLatin1String("--mask="))) {
             QString mask;
             if (!value(QStringLiteral("--mask"), mask))

@@ -324,7 +324,7 @@ void TXGetText::FormScanner::EmitFormString(const QString &text)
         return;
     const QString path = m_path.joined();
     const QString comment = path.isEmpty() ? m_propertyName : path + u'.' + m_propertyName;
-    x.RecordMsgid(x.defaultDomain, replaceNuls(text), m_referencePrefix + QString::number(m_lineNumber), comment);
+    x.RecordMsgid(x.defaultDomain, replaceNuls(text), m_referencePrefix + QString::number(m_lineNumber), comment, true);
 }
 
 void TXGetText::ScanFormFile(const QString &fileName)

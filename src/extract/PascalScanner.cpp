@@ -496,7 +496,7 @@ void TXGetText::PascalScanner::ApplyDirective(QStringView line)
 
 void TXGetText::PascalScanner::record(const QString &domain, const QString &msgid)
 {
-    x.RecordMsgid(domain, msgid, reference(), m_pendingComment);
+    x.RecordMsgid(domain, msgid, reference(), m_pendingComment, true);
 }
 
 void TXGetText::PascalScanner::handleDefinitions()

@@ -1,5 +1,6 @@
 #include "extract/XGetText.h"
 
+#include "catalog/PascalFormat.h"
 #include "catalog/PoWriter.h"
 #include "extract/ConsoleTool.h"
 #include "extract/FileMask.h"
@@ -25,6 +26,7 @@ namespace lexmint {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString PascalFormatFlag = QStringLiteral("object-pascal-format");
 
 QString xgettextName()
 {
@@ -252,8 +254,26 @@ QString TXGetText::keyOf(const QString &w) const
     return m_ansi->decode(m_ansi->encode(first));
 }
 
-void TXGetText::RecordMsgid(const QString &domain, const QString &msgid, const QString &reference, const QString &comment)
+namespace {
+
+// Carriage returns become line feeds: CR LF one, a lone CR one too, so that words on
+// either side of it stay apart.
+QString withLineFeeds(const QString &s)
 {
+    QString out = s;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+} // namespace
+
+void TXGetText::RecordMsgid(const QString &domain, const QString &scanned, const QString &reference,
+                            const QString &comment, bool pascalText)
+{
+    // Strings that differ only in their line ends are one string in a template that
+    // drops carriage returns, so they are made one before they are looked up.
+    const QString msgid = !KeepCarriageReturns && scanned.contains(QLatin1Char('\r')) ? withLineFeeds(scanned) : scanned;
     QString w = trimmed(msgid);
     // An empty singular or plural text, also at either end (trimming would hide the
     // separator there).
@@ -295,6 +315,9 @@ void TXGetText::RecordMsgid(const QString &domain, const QString &msgid, const Q
     TPoEntry *entry = d.find(msgid);
     if (!entry)
         entry = &d.add(msgid, keyOf(w));
+    // GNU msgfmt checks the directives of such a translation against its msgid.
+    if (pascalText && entry->Flags.isEmpty() && HasPascalFormatDirectives(msgid))
+        entry->Flags.add(PascalFormatFlag);
     if (!comment.isEmpty()) {
         QString lines = comment;
         lines.replace(CrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

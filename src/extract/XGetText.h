@@ -149,6 +149,9 @@ public:
     bool OrderbyMsgid = false;
     bool UpdateIgnore = false;
     bool UseIgnoreFile = false;
+    // Carriage returns stay in the msgids (written as \r) for programs that look their
+    // strings up byte for byte; otherwise each CR LF and each lone CR becomes a line feed.
+    bool KeepCarriageReturns = false;
     // Where the ignore catalogue is read from when it is not DestinationPath + "ignore.po"
     // (a run that writes into another folder still honours the project's catalogue).
     QString IgnoreCatalogueSource;
@@ -176,8 +179,10 @@ public:
 
     void HandleIgnores();
 
-    // Used by the scanners.
-    void RecordMsgid(const QString &domain, const QString &msgid, const QString &reference, const QString &comment);
+    // Used by the scanners. A Pascal text (pascalText) that holds Format() directives is
+    // flagged object-pascal-format.
+    void RecordMsgid(const QString &domain, const QString &msgid, const QString &reference, const QString &comment,
+                     bool pascalText = false);
     TXGTDomain &DomainFor(const QString &name);
     QString ReferencePath(const QString &fileName) const;
     void ReportProgress(const QString &task, const QString &fileName, int lineNumber);

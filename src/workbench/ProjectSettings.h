@@ -107,6 +107,7 @@ struct ProjectSettings {
     SourceEncoding CodePage = SourceEncoding::UsAscii;
     bool nodefault = false;
     QString files;
+    bool keepcr = false;   // carriage returns stay in the msgids
     // Section "lexkit": templates.
     QString output = QStringLiteral("default");
     QString mask = QStringLiteral("*.pas *.dfm *.inc *.rc *.xfm *.dpr");

@@ -116,6 +116,7 @@ void TemplateAction::configure(TXGetText &engine)
     engine.DestinationPath = destination;
     engine.Generator = m_options.generator.isEmpty() ? DefaultGeneratorText() : m_options.generator;
     engine.AddBaseDirectory(m_projectDir);
+    engine.KeepCarriageReturns = m_options.keepCr.value_or(s.keepcr);
     engine.AllowNonAscii = s.CodePage != SourceEncoding::UsAscii;
     engine.CodePage = CodePageOf(s.CodePage);
     if (s.nodefault)

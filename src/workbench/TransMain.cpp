@@ -482,12 +482,16 @@ QWidget *TfrmTransMain::buildOptionPages()
     cbCreateIgnore = named(new QCheckBox(_("Add likely ignores to ignore.po file"), processing), "cbCreateIgnore");
     cbRemoveIgnore = named(new QCheckBox(_("Remove items from text domain present in ignore.po file"), processing),
                            "cbRemoveIgnore");
+    cbKeepCr = named(new QCheckBox(_("Keep carriage returns"), processing), "cbKeepCr");
+    cbKeepCr->setToolTip(_("Templates keep the carriage returns of the strings (written as \\r), for programs "
+                           "that look their strings up byte for byte"));
     cbPoEdit = named(new QCheckBox(_("Edit translation immediately after merging"), processing), "cbPoEdit");
     cbPoEdit->setChecked(true);
     auto *processingLayout = new QVBoxLayout(processing);
     processingLayout->addWidget(rgEncoding);
     processingLayout->addWidget(cbCreateIgnore);
     processingLayout->addWidget(cbRemoveIgnore);
+    processingLayout->addWidget(cbKeepCr);
     processingLayout->addWidget(cbPoEdit);
     processingLayout->addStretch();
     pcOptions->addTab(processing, _("Processing"));
@@ -911,6 +915,7 @@ void TfrmTransMain::showProjectSettings(const ProjectSettings &s)
     }
     cbCreateIgnore->setChecked(s.updateignore);
     cbRemoveIgnore->setChecked(s.useignore);
+    cbKeepCr->setChecked(s.keepcr);
     cbPoEdit->setChecked(s.StartEditor);
     cbMergeSimilar->setChecked(s.MergeSimilar);
     udSimLength->setValue(s.SimMeasure);
@@ -935,6 +940,7 @@ ProjectSettings TfrmTransMain::currentSettings() const
     s.usemask = rbMask->isChecked();
     s.updateignore = cbCreateIgnore->isChecked();
     s.useignore = cbRemoveIgnore->isChecked();
+    s.keepcr = cbKeepCr->isChecked();
     s.CodePage = rbUtf8->isChecked()     ? SourceEncoding::Utf8
                  : rbLatin1->isChecked() ? SourceEncoding::Iso8859_1
                                          : SourceEncoding::UsAscii;

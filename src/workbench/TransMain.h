@@ -132,6 +132,7 @@ public:
     QRadioButton *rbUtf8;
     QCheckBox *cbCreateIgnore;
     QCheckBox *cbRemoveIgnore;
+    QCheckBox *cbKeepCr;
     QCheckBox *cbPoEdit;
     QCheckBox *cbMergeSimilar;
     QLineEdit *edSimLength;
