@@ -38,8 +38,10 @@ bool isValidUtf8(QByteArrayView bytes)
 }
 
 // The text of a file that declares UTF-8 with its byte-order mark; a line that is not
-// UTF-8 is an error, since its bytes would be replaced without notice.
-QString strictUtf8(QByteArrayView bytes, const QString &fileName)
+// UTF-8 is an error, since its bytes would be replaced without notice. With fallbackLine
+// such a file is read in the ANSI code page instead, and fallbackLine tells the first
+// line that is not UTF-8.
+QString strictUtf8(QByteArrayView bytes, const QString &fileName, int *fallbackLine)
 {
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
@@ -51,6 +53,10 @@ QString strictUtf8(QByteArrayView bytes, const QString &fileName)
             break;
         start = end + 1;
         ++line;
+    }
+    if (fallbackLine) {
+        *fallbackLine = line;
+        return CodePageCodec(CP_ANSI).decode(bytes);
     }
     throw EConvertError(fmt(_("Line %d of \"%s\" is not valid UTF-8, though the file begins with a UTF-8 byte-order mark"),
                             {line, QDir::toNativeSeparators(fileName)}));
@@ -145,7 +151,7 @@ private:
 
 } // namespace
 
-QStringList ReadFormLines(const QString &fileName)
+QStringList ReadFormLines(const QString &fileName, int *fallbackLine)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -165,7 +171,7 @@ QStringList ReadFormLines(const QString &fileName)
         options.utf8WhenValid = lfm;
         text = BinaryFormToText(data, options);
     } else if (data.startsWith("\xEF\xBB\xBF")) {
-        text = strictUtf8(QByteArrayView(data).sliced(3), fileName);
+        text = strictUtf8(QByteArrayView(data).sliced(3), fileName, fallbackLine);
     } else if (lfm && isValidUtf8(data)) {
         text = QString::fromUtf8(data);
     } else {
@@ -211,9 +217,17 @@ private:
 
 void TXGetText::FormScanner::run()
 {
-    const QStringList lines = ReadFormLines(m_fileName);
-    x.m_lineNumber = 0;
+    int fallbackLine = 0;
+    const QStringList lines = ReadFormLines(m_fileName, &fallbackLine);
     x.m_lastLine.clear();
+    if (fallbackLine > 0) {
+        x.m_lineNumber = fallbackLine;
+        x.ReportWarning(wtGenericWarning,
+                        fmt(_("\"%s\" is not valid text in code page %d (first at line %d): the file is read in code "
+                              "page %d"),
+                            {QDir::toNativeSeparators(m_fileName), CP_UTF8, fallbackLine, resolveCodePage(CP_ANSI)}));
+    }
+    x.m_lineNumber = 0;
 
     QString line;   // trimmed
     for (const QString &raw : lines) {

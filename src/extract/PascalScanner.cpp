@@ -14,6 +14,7 @@
 #include "uitranslate/UiText.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace lexmint {
 
@@ -237,18 +238,52 @@ TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileNa
     // A byte-order mark says more about the file than the project's setting.
     const QByteArray head = m_file.read(3);
     m_codePage = x.CodePage;
-    if (head.startsWith("\xEF\xBB\xBF"))
+    bool byMark = true;
+    if (head.startsWith("\xEF\xBB\xBF")) {
         m_codePage = CP_UTF8;
-    else if (head.startsWith("\xFF\xFE") && isCodePageSupported(1200))
+        m_textStart = 3;
+    } else if (head.startsWith("\xFF\xFE") && isCodePageSupported(1200)) {
         m_codePage = 1200;
-    else if (head.startsWith("\xFE\xFF") && isCodePageSupported(1201))
+    } else if (head.startsWith("\xFE\xFF") && isCodePageSupported(1201)) {
         m_codePage = 1201;
+    } else {
+        byMark = false;
+    }
     m_file.seek(0);
-    m_reader = std::make_unique<TextFileReader>(m_codePage, TextFileReader::ControlZ::EndsFile);
-    m_reader->setDevice(&m_file);
     m_referencePrefix = x.ReferencePath(fileName) + u':';
     x.m_lineNumber = 0;
     x.m_activeScanner = this;
+    if (!byMark && resolveCodePage(m_codePage) != CP_UTF8)
+        checkAnsiText();
+    m_reader = std::make_unique<TextFileReader>(m_codePage, TextFileReader::ControlZ::EndsFile);
+    m_reader->setDevice(&m_file);
+}
+
+// A single-byte code page decodes nearly every byte, so a file in another encoding
+// shows itself only by bytes the page leaves undefined (U+FFFD, or a C1 control
+// character, which no text file holds). Such a file is read in UTF-8 as a whole:
+// deciding at its first bad line would have read the lines before it wrongly.
+void TXGetText::SourceScanner::checkAnsiText()
+{
+    const QByteArray bytes = m_file.readAll();
+    m_file.seek(0);
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) < 0x80; }))
+        return;
+    const CodePageCodec codec(m_codePage);
+    if (!codec.isSingleByte())
+        return;
+    const QString text = codec.decode(bytes);
+    const auto bad = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() >= 0x80 && c.unicode() <= 0x9F) || c == QChar::ReplacementCharacter;
+    });
+    if (bad == text.cend())
+        return;
+    const int line = int(std::count(text.cbegin(), bad, QChar(u'\n'))) + 1;
+    x.m_lineNumber = line;
+    warnSwitch(line, CP_UTF8);
+    x.m_lineNumber = 0;
+    m_codePage = CP_UTF8;
+    m_switched = true;
 }
 
 TXGetText::SourceScanner::~SourceScanner()
@@ -267,10 +302,12 @@ bool TXGetText::SourceScanner::readLine()
         m_raw.remove(0, 1);
     m_rawStart = 0;
     m_rawEnd = m_raw.size();
-    if (m_reader->lineFault() == TextFileReader::LineFault::InvalidEncoding)
-        throw EConvertError(fmt(_("Line %d of \"%s\" is not valid text in code page %d; choose the encoding that the "
-                                  "source files use"),
-                                {m_lineNumber, QDir::toNativeSeparators(m_fileName), m_codePage}));
+    if (isFaulty()) {
+        if (!m_switched && m_codePage != 1200 && m_codePage != 1201)
+            switchEncoding();
+        else
+            warnUndecodable();
+    }
     if (m_raw.contains(QChar(0))) {
         m_raw.replace(QChar(0), QChar::ReplacementCharacter);   // shown as the last line read
         throw EConvertError(fmt(_("\"%s\" is not a text file: line %d holds a NUL character"),
@@ -281,6 +318,50 @@ bool TXGetText::SourceScanner::readLine()
     while (m_rawEnd > m_rawStart && isTrimmable(m_raw.at(m_rawEnd - 1)))
         --m_rawEnd;
     return true;
+}
+
+bool TXGetText::SourceScanner::isFaulty() const
+{
+    if (m_reader->lineFault() == TextFileReader::LineFault::InvalidEncoding)
+        return true;
+    // A single-byte code page lacks a character for a few bytes; the codec gives U+FFFD.
+    return m_codePage != CP_UTF8 && m_raw.contains(QChar::ReplacementCharacter);
+}
+
+// Reads the file again in the other candidate encoding, up to the current line. The
+// lines before it were valid text in the first encoding, so what was found in them
+// stands.
+void TXGetText::SourceScanner::switchEncoding()
+{
+    const int to = m_codePage == CP_UTF8 ? CP_ANSI : CP_UTF8;
+    warnSwitch(m_lineNumber, to);
+    m_switched = true;
+    m_codePage = to;
+    m_file.seek(m_textStart);
+    m_reader = std::make_unique<TextFileReader>(m_codePage, TextFileReader::ControlZ::EndsFile);
+    m_reader->setDevice(&m_file);
+    for (int i = 0; i < m_lineNumber && !m_reader->atEnd(); ++i)
+        m_reader->readLine(m_raw);
+    m_rawStart = 0;
+    m_rawEnd = m_raw.size();
+    if (isFaulty())
+        warnUndecodable();
+}
+
+void TXGetText::SourceScanner::warnSwitch(int line, int to)
+{
+    x.ReportWarning(wtGenericWarning,
+                    fmt(_("\"%s\" is not valid text in code page %d (first at line %d): the file is read in code "
+                          "page %d"),
+                        {QDir::toNativeSeparators(m_fileName), resolveCodePage(m_codePage), line, resolveCodePage(to)}));
+}
+
+void TXGetText::SourceScanner::warnUndecodable()
+{
+    x.ReportWarning(wtGenericWarning,
+                    fmt(_("Line %d of \"%s\" is not valid text in code page %d either; its undecodable bytes are "
+                          "read as U+FFFD"),
+                        {m_lineNumber, QDir::toNativeSeparators(m_fileName), resolveCodePage(m_codePage)}));
 }
 
 // ---- the Pascal scanner ----

@@ -23,8 +23,10 @@ public:
     QString lastLineRead() const { return rawLine().toString(); }
 
 protected:
-    // Reads the next line; false at the end of the file. Throws EConvertError for a
-    // line that is not text in the file's encoding.
+    // Reads the next line; false at the end of the file. From the first line that is
+    // not text in the file's encoding on, the file is read in the other candidate
+    // encoding (the ANSI code page for UTF-8, UTF-8 for the ANSI code page), with one
+    // warning. Throws EConvertError for a line holding a NUL character.
     bool readLine();
     bool atEnd() { return m_reader->atEnd(); }
     // The last line read, trimmed, valid until the next readLine().
@@ -37,7 +39,15 @@ protected:
     int m_lineNumber = 0;
 
 private:
+    bool isFaulty() const;
+    void checkAnsiText();
+    void switchEncoding();
+    void warnSwitch(int line, int to);
+    void warnUndecodable();
+
     QFile m_file;
+    qint64 m_textStart = 0;   // after a byte-order mark
+    bool m_switched = false;
     std::unique_ptr<TextFileReader> m_reader;
     int m_codePage = 0;
     QString m_referencePrefix;
