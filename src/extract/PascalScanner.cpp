@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cstring>
 
 namespace lexmint {
 
@@ -53,6 +54,23 @@ bool hasWordAt(QStringView text, qsizetype pos, QStringView upperWord)
 bool beginsWithKeyword(QStringView line, QStringView upperWord)
 {
     return hasWordAt(line, 0, upperWord) && (line.size() == upperWord.size() || line[upperWord.size()].unicode() <= 32);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 QString replaceNuls(QString s)
@@ -149,7 +167,7 @@ void TCodeLine::set(QStringView s)
 // ---- string expressions ----
 
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
-                             const std::function<void(QStringView)> &unknown)
+                             const std::function<void(QStringView)> &unknown, const TConstTable *project)
 {
     QString result;
     while (!line.isEmpty()) {
@@ -195,7 +213,14 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             while (i < t.size() && isIdentChar(t[i]))
                 ++i;
             const QString name = asciiUpper(t.left(i));
-            if (const auto it = constants.constFind(name); it != constants.constEnd()) {
+            auto it = constants.constFind(name);
+            if (it == constants.constEnd() && project) {
+                // A constant of another unit of the project.
+                it = project->constFind(name);
+                if (it == project->constEnd())
+                    it = constants.constEnd();
+            }
+            if (it != constants.constEnd()) {
                 result += it->value;
                 if (unknown && !it->missing.isEmpty())
                     unknown(it->missing);
@@ -229,8 +254,8 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
 
 // ---- line reading ----
 
-TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileName)
-    : x(engine), m_fileName(fileName), m_file(fileName), m_previous(engine.m_activeScanner)
+TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileName, bool quiet)
+    : x(engine), m_fileName(fileName), m_quiet(quiet), m_file(fileName), m_previous(engine.m_activeScanner)
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"),
@@ -267,8 +292,12 @@ void TXGetText::SourceScanner::checkAnsiText()
 {
     const QByteArray bytes = m_file.readAll();
     m_file.seek(0);
-    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) < 0x80; }))
+    if (isAscii(bytes)) {
+        // ASCII reads the same in every code page the choice offers; read as UTF-8, it
+        // is decoded in blocks rather than line by line.
+        m_codePage = CP_UTF8;
         return;
+    }
     const CodePageCodec codec(m_codePage);
     if (!codec.isSingleByte())
         return;
@@ -350,7 +379,8 @@ void TXGetText::SourceScanner::switchEncoding()
 
 void TXGetText::SourceScanner::warnSwitch(int line, int to)
 {
-    x.ReportWarning(wtGenericWarning,
+    if (!m_quiet)
+        x.ReportWarning(wtGenericWarning,
                     fmt(_("\"%s\" is not valid text in code page %d (first at line %d): the file is read in code "
                           "page %d"),
                         {QDir::toNativeSeparators(m_fileName), resolveCodePage(m_codePage), line, resolveCodePage(to)}));
@@ -358,7 +388,8 @@ void TXGetText::SourceScanner::warnSwitch(int line, int to)
 
 void TXGetText::SourceScanner::warnUndecodable()
 {
-    x.ReportWarning(wtGenericWarning,
+    if (!m_quiet)
+        x.ReportWarning(wtGenericWarning,
                     fmt(_("Line %d of \"%s\" is not valid text in code page %d either; its undecodable bytes are "
                           "read as U+FFFD"),
                         {m_lineNumber, QDir::toNativeSeparators(m_fileName), resolveCodePage(m_codePage)}));
@@ -370,6 +401,8 @@ class TXGetText::PascalScanner : public TXGetText::SourceScanner {
 public:
     using SourceScanner::SourceScanner;
     void run();
+    // After a quiet run (one that only collects): the file's constants and resource strings.
+    const TConstTable &constants() const { return m_constants; }
 
 private:
     enum class Terminator { None, Brace, ParenStar };
@@ -381,7 +414,14 @@ private:
     QString ReadContinuedString();
     bool expectComma();
     void record(const QString &domain, const QString &msgid);
-    void warn(TWarningType kind, const QString &message) { x.ReportWarning(kind, message); }
+    void warn(TWarningType kind, const QString &message)
+    {
+        if (!m_quiet)
+            x.ReportWarning(kind, message);
+    }
+    QString readExpression() { return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants); }
+    bool isKnownIdentifier(const QString &upperName) const;
+    qsizetype definitionValue(QString &name) const;
     // A constant that is not recorded keeps the name its value lacks, for the warning
     // where it is used; a value that is recorded is reported at once.
     QString m_missing;
@@ -412,7 +452,7 @@ void TXGetText::PascalScanner::run()
         NextCodeLine();
         m_line.trim();
         if (m_lineNumber > 10 && m_lineNumber % 100 == 0) {
-            x.ReportProgress(QString(), QString(), m_lineNumber);
+            x.ReportProgress(QString(), QString(), m_quiet ? 0 : m_lineNumber);
             // Lets a repaint and a cancel click through; no pause, which would cost a
             // large tree a minute without making the window any more responsive.
             x.yieldToEvents();
@@ -442,6 +482,12 @@ void TXGetText::PascalScanner::run()
                 if (beginsWithKeyword(t, u"FUNCTION"))
                     m_mode = 0;
                 break;
+            case u'I': case u'i':
+                // Other units see only what the interface declares, and the rest of a
+                // unit is most of its text.
+                if (m_quiet && beginsWithKeyword(t, u"IMPLEMENTATION"))
+                    return;
+                break;
             case u'P': case u'p':
                 if (beginsWithKeyword(t, u"PROCEDURE"))
                     m_mode = 0;
@@ -466,10 +512,10 @@ void TXGetText::PascalScanner::run()
                 break;
             }
         }
-        if (m_mode == 0)
-            handleCalls();
-        else
+        if (m_mode != 0)
             handleDefinitions();
+        else if (!m_quiet)
+            handleCalls();
     }
     if (!m_definedDomain.isEmpty())
         warn(wtExtendedDirectiveError, _("$lexmint: end directive is missing !"));
@@ -577,25 +623,85 @@ void TXGetText::PascalScanner::ApplyDirective(QStringView line)
 
 void TXGetText::PascalScanner::record(const QString &domain, const QString &msgid)
 {
-    x.RecordMsgid(domain, msgid, reference(), m_pendingComment, true);
+    if (!m_quiet)
+        x.RecordMsgid(domain, msgid, reference(), m_pendingComment, true);
+}
+
+bool TXGetText::PascalScanner::isKnownIdentifier(const QString &upperName) const
+{
+    return m_constants.contains(upperName) || x.m_projectConstants.contains(upperName) || upperName == u"CRLF"
+           || upperName == u"SLINEBREAK" || upperName == u"EOL" || upperName == u"LINEENDING" || upperName == u"EOF";
+}
+
+// A definition "Name = value" or "Name: Type = value" whose value is a string
+// expression that begins with a character code or an identifier (rsMake = cMake;
+// rsWelcome = cPrefix + 'x'): the position of the value in the line, and its name; -1
+// when the line holds no such definition. In a const section an identifier counts only
+// when it is a known string constant or is followed by "+", since most constants there
+// are no strings (High(Integer), clRed, [a, b]). Any definition, string or not, names
+// the constant that the quoted values after it on this line and the next ones belong to
+// (the items of an array constant are not the value of the constant before it).
+qsizetype TXGetText::PascalScanner::definitionValue(QString &name) const
+{
+    const QStringView t = m_line.text();
+    const qsizetype eq = t.indexOf(u'=');
+    const qsizetype quote = t.indexOf(u'\'');
+    if (eq <= 0 || (quote >= 0 && quote < eq))
+        return -1;
+    QStringView candidate = t.left(eq);
+    if (const qsizetype colon = candidate.indexOf(u':'); colon >= 0)
+        candidate = candidate.left(colon);
+    const QString trimmedName = trimmed(candidate);
+    if (!isValidIdentifier(trimmedName))
+        return -1;
+    name = trimmedName;
+    qsizetype v = eq + 1;
+    while (v < t.size() && isTrimmable(t[v]))
+        ++v;
+    if (v >= t.size())
+        return -1;
+    const QChar c = t[v];
+    if (c == u'\'' || c == u'#')
+        return v;
+    if (!(isAsciiLetter(c) || c == u'_'))
+        return -1;
+    qsizetype e = v;
+    while (e < t.size() && isIdentChar(t[e]))
+        ++e;
+    if (m_mode == 1 && !isKnownIdentifier(asciiUpper(t.mid(v, e - v)))) {
+        qsizetype next = e;
+        while (next < t.size() && isTrimmable(t[next]))
+            ++next;
+        if (next >= t.size() || t[next] != u'+')
+            return -1;
+    }
+    return v;
 }
 
 void TXGetText::PascalScanner::handleDefinitions()
 {
     while (!x.m_cancelled) {
         m_line.trim();
-        const qsizetype quote = m_line.text().indexOf(u'\'');
-        if (quote < 0)
-            return;
-        const QString before = trimmed(m_line.text().left(quote));
-        if (before.endsWith(u'=')) {
-            const QString candidate = trimmed(QStringView(before).chopped(1));
-            if (isValidIdentifier(candidate))
-                m_constName = candidate;
-            else
-                m_constName.clear();
+        QString name;
+        const qsizetype valueAt = definitionValue(name);
+        if (!name.isEmpty())
+            m_constName = name;
+        if (valueAt >= 0) {
+            m_line.skip(valueAt);
+        } else {
+            const qsizetype quote = m_line.text().indexOf(u'\'');
+            if (quote < 0)
+                return;
+            const QString before = trimmed(m_line.text().left(quote));
+            if (before.endsWith(u'=')) {
+                const QString candidate = trimmed(QStringView(before).chopped(1));
+                if (isValidIdentifier(candidate))
+                    m_constName = candidate;
+                else
+                    m_constName.clear();
+            }
+            m_line.skip(quote);
         }
-        m_line.skip(quote);
         m_missing.clear();
         const QString value = replaceNuls(ReadContinuedString());
 
@@ -696,7 +802,7 @@ void TXGetText::PascalScanner::handleCalls()
 
         QString domain = x.defaultDomain;
         if (domainArgument) {
-            domain = ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier);
+            domain = readExpression();
             expectComma();
         }
         QString msgid = replaceNuls(ReadContinuedString());
@@ -717,7 +823,7 @@ QString TXGetText::PascalScanner::ReadContinuedString()
     for (;;) {
         if (m_line.isEmpty())
             NextCodeLine();
-        result += ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier);
+        result += readExpression();
         m_line.trim();
         if (m_line.size() == 1 && m_line.at(0) == u'+') {
             NextCodeLine();
@@ -764,6 +870,30 @@ void TXGetText::ScanPascalFile(const QString &fileName)
         return;
     PascalScanner scanner(*this, fileName);
     scanner.run();
+}
+
+void TXGetText::CollectConstants(const QString &name)
+{
+    const QString normalized = normalizeDelimiters(name);
+    const QString full = isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized;
+    const QString ext = asciiUpper(extractFileExt(full));
+    // Programs (.dpr, .lpr) have no interface for other units to use.
+    for (const char *other : {".C", ".CPP", ".DFM", ".LFM", ".XFM", ".RC", ".DPR", ".LPR"})
+        if (ext == QLatin1String(other))
+            return;
+    if (MatchesMask(extractFileName(full), u"lexmint*.pas") || !QFileInfo(full).isFile())
+        return;
+    try {
+        PascalScanner scanner(*this, full, true);
+        scanner.run();
+        AddProjectConstants(scanner.constants());
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &) {
+        // The file's own scan reports what is wrong with it.
+    }
+    m_lineNumber = 0;
+    m_lastLine.clear();
 }
 
 namespace {

@@ -14,7 +14,8 @@ namespace lexmint {
 // position (line number, last line read) current while it lives.
 class TXGetText::SourceScanner {
 public:
-    SourceScanner(TXGetText &engine, const QString &fileName);
+    // A quiet scanner reports no warnings (a first pass that only collects).
+    SourceScanner(TXGetText &engine, const QString &fileName, bool quiet = false);
     virtual ~SourceScanner();
     SourceScanner(const SourceScanner &) = delete;
     SourceScanner &operator=(const SourceScanner &) = delete;
@@ -36,6 +37,7 @@ protected:
 
     TXGetText &x;
     const QString m_fileName;
+    const bool m_quiet;
     int m_lineNumber = 0;
 
 private:

@@ -345,6 +345,7 @@ bool TXGetText::Execute()
         throw Exception(fmt(_("Invalid text domain name: \"%s\""), {defaultDomain}));
 
     LoadIgnoreCatalogue();
+    CollectProjectConstants();
 
     for (const QString &base : std::as_const(m_baseDirectories)) {
         m_baseDirectory = base;
@@ -441,7 +442,41 @@ void TXGetText::ReadExcludeFile()
     ReadExcludeRules(m_excludes, file.readAll(), warn);
 }
 
+void TXGetText::CollectProjectConstants()
+{
+    m_projectConstants.clear();
+    // The exclusion rules are not read here: an excluded unit's constants still hold
+    // their values for the units that use them.
+    for (const QString &base : std::as_const(m_baseDirectories)) {
+        m_baseDirectory = base;
+        for (const QString &mask : filemasks) {
+            if (NoWildcards)
+                CollectConstants(mask);
+            else
+                ForEachFileOfMask(mask, [this](const QString &file) { CollectConstants(file); });
+            if (m_cancelled)
+                return;
+        }
+    }
+}
+
+void TXGetText::AddProjectConstants(const TConstTable &constants)
+{
+    for (auto it = constants.constBegin(); it != constants.constEnd(); ++it) {
+        const auto known = m_projectConstants.find(it.key());
+        if (known == m_projectConstants.end())
+            m_projectConstants.insert(it.key(), it.value());
+        else if (known->value != it->value || known->missing != it->missing)
+            *known = TConst{known->name, QString(), known->name};
+    }
+}
+
 void TXGetText::ScanMaskInTree(const QString &mask)
+{
+    ForEachFileOfMask(mask, [this](const QString &file) { ScanFile(file); });
+}
+
+void TXGetText::ForEachFileOfMask(const QString &mask, const std::function<void(const QString &)> &visit)
 {
     const QString normalized = normalizeDelimiters(mask);
     const QString full = expandFileName(isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized);
@@ -476,7 +511,7 @@ void TXGetText::ScanMaskInTree(const QString &mask)
             if (MatchesMask(name, pattern))
                 files.append(name);
         for (const QString &name : sortedByName(files)) {
-            ScanFile(dir + name);
+            visit(dir + name);
             if (m_cancelled)
                 return;
         }

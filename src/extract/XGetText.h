@@ -121,8 +121,11 @@ private:
 // the expression in mode 1 and is skipped otherwise; unknown, when given, is told its
 // name as written, and so is the identifier a constant's value lacks where that
 // constant is used). Throws EConvertError for a "#" without digits.
+// Identifiers not in constants are looked up in project, when given: the constants of
+// the project's other units.
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
-                             const std::function<void(QStringView)> &unknown = {});
+                             const std::function<void(QStringView)> &unknown = {},
+                             const TConstTable *project = nullptr);
 
 // A text domain name that can be used as the file name of a template in the
 // destination folder: no folder parts, no drive, no control characters.
@@ -190,6 +193,8 @@ public:
     QString TemplateFileName(const QString &domain) const;
 
     void ScanMaskInTree(const QString &mask);
+    // The files a mask finds, in the order ScanMaskInTree scans them.
+    void ForEachFileOfMask(const QString &mask, const std::function<void(const QString &)> &visit);
     void ScanFile(const QString &name);
     void ScanPascalFile(const QString &fileName);
     void ScanRcFile(const QString &fileName);
@@ -214,6 +219,12 @@ private:
     friend class FormScanner;
 
     void ReadExcludeFile();
+    // The first pass: the string constants and resource strings of every Pascal file
+    // the run will scan, so that a unit's strings built from another unit's constants
+    // get their values. Each file is read on its own; the tables are joined in file order.
+    void CollectProjectConstants();
+    void CollectConstants(const QString &name);
+    void AddProjectConstants(const TConstTable &constants);
     void LoadIgnoreCatalogue();
     bool RunCStep();
     bool SaveHeaderBlock(const QString &templateFile, QStringList &block);
@@ -237,6 +248,10 @@ private:
     std::map<QString, std::unique_ptr<TXGTDomain>, DomainOrder> m_domains{DomainOrder{&m_nameCollator}};
     TXGTDomain *m_lastDomain = nullptr;
     std::unique_ptr<CodePageCodec> m_ansi;
+
+    // Upper-cased name to value, of all units; read-only while the files are scanned. A
+    // name defined with different values in several units names itself as missing.
+    TConstTable m_projectConstants;
 
     TPoEntryList m_ignore;
     bool m_ignoreLoadFailed = false;
