@@ -27,7 +27,7 @@ extern "C" void onInterrupt(int)
 void printHelp()
 {
     printOut(_("Usage: lexkit extract PROJECTDIR [--overwrite] [--mask MASKS] [--recurse | --no-recurse]"));
-    printOut(_("                     [--keep-cr] [--output DIR]"));
+    printOut(_("                     [--keep-cr] [--compiler-output DIR] [--output DIR]"));
     printOut(QString());
     printOut(_("Creates the PO templates of a project from its sources (Pascal units, resource"));
     printOut(_("scripts, and C/C++ files through GNU xgettext), with the settings of the project's"));
@@ -44,6 +44,10 @@ void printHelp()
     printOut(_("                   that look their strings up byte for byte (the project's"));
     printOut(_("                   \"Keep carriage returns\" setting); otherwise each CR LF and"));
     printOut(_("                   each lone CR becomes a line feed"));
+    printOut(_("  --compiler-output DIR"));
+    printOut(_("                   the Free Pascal compiler's unit output folder: a unit's resource"));
+    printOut(_("                   strings are taken from its .rsj file there when that is newer"));
+    printOut(_("                   than the unit (the project's \"compileroutput\" setting)"));
     printOut(_("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
     printOut(_("                   directory (the sources are only read)"));
     printOut(_("  --help           show this text"));
@@ -93,6 +97,11 @@ int runExtract(const QStringList &args)
             if (!value(QStringLiteral("--mask"), mask))
                 return 2;
             options.mask = mask;
+        } else if (a == QLatin1String("--compiler-output") || a.startsWith(QLatin1String("--compiler-output="))) {
+            QString folder;
+            if (!value(QStringLiteral("--compiler-output"), folder))
+                return 2;
+            options.compilerOutput = QFileInfo(folder).absoluteFilePath();
         } else if (a == QLatin1String("--output") || a.startsWith(QLatin1String("--output="))) {
             if (!value(QStringLiteral("--output"), options.outputDir))
                 return 2;

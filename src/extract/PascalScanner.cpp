@@ -14,6 +14,11 @@
 #include "uitranslate/UiText.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 
@@ -421,11 +426,21 @@ private:
     }
     QString readExpression() { return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants); }
     bool isKnownIdentifier(const QString &upperName) const;
+    void loadCompilerRecord();
+    struct CompiledStrings {
+        QHash<QString, QString> values;                  // by lower-case identifier
+        std::vector<std::pair<QString, QString>> order;   // as the compiler wrote them
+    };
+    std::optional<CompiledStrings> m_compiled;
+    QSet<QString> m_compiledUsed;
     qsizetype definitionValue(QString &name) const;
     // A constant that is not recorded keeps the name its value lacks, for the warning
     // where it is used; a value that is recorded is reported at once.
     QString m_missing;
     const std::function<void(QStringView)> m_unknownIdentifier = [this](QStringView name) {
+        // The compiler's record has the value the source cannot give.
+        if (m_mode == 2 && m_compiled && m_compiled->values.contains(m_constName.toLower()))
+            return;
         if (m_mode == 1 && m_definedDomain.isEmpty()) {
             if (m_missing.isEmpty())
                 m_missing = name.toString();
@@ -448,6 +463,8 @@ private:
 
 void TXGetText::PascalScanner::run()
 {
+    if (!m_quiet && !x.CompilerOutputPath.isEmpty())
+        loadCompilerRecord();
     while (!atEnd()) {
         NextCodeLine();
         m_line.trim();
@@ -519,6 +536,17 @@ void TXGetText::PascalScanner::run()
     }
     if (!m_definedDomain.isEmpty())
         warn(wtExtendedDirectiveError, _("$lexmint: end directive is missing !"));
+    // What the compiler compiled but the scan did not meet (a definition in an include
+    // file, or one the line scanner cannot read) is the unit's all the same.
+    if (m_compiled && !x.m_cancelled) {
+        for (const auto &[name, value] : m_compiled->order) {
+            if (m_compiledUsed.contains(name))
+                continue;
+            m_pendingComment = ProgrammersName + name;
+            x.RecordMsgid(x.defaultDomain, replaceNuls(value), x.ReferencePath(m_fileName), m_pendingComment, true);
+            m_pendingComment.clear();
+        }
+    }
 }
 
 void TXGetText::PascalScanner::NextCodeLine()
@@ -627,6 +655,50 @@ void TXGetText::PascalScanner::record(const QString &domain, const QString &msgi
         x.RecordMsgid(domain, msgid, reference(), m_pendingComment, true);
 }
 
+// The Free Pascal compiler writes the resource strings of a unit to unitname.rsj in its
+// unit output folder: JSON, {"strings": [{"name": "unit.identifier", "value": ...}]}.
+// Only a record newer than the unit describes it.
+void TXGetText::PascalScanner::loadCompilerRecord()
+{
+    const QFileInfo unit(m_fileName);
+    const QString ext = asciiUpper(unit.suffix());
+    if (ext == u"INC")
+        return;
+    const QDir folder(x.CompilerOutputPath);
+    QFileInfo record(folder.filePath(unit.completeBaseName().toLower() + QStringLiteral(".rsj")));
+    if (!record.isFile())
+        record = QFileInfo(folder.filePath(unit.completeBaseName() + QStringLiteral(".rsj")));
+    if (!record.isFile())
+        return;
+    if (record.lastModified() < unit.lastModified()) {
+        warn(wtGenericWarning, fmt(_("The compiler's record %s is older than the unit; its resource strings are read "
+                                     "from the source"),
+                                   {QDir::toNativeSeparators(record.filePath())}));
+        return;
+    }
+    QFile file(record.filePath());
+    QJsonParseError error;
+    const QJsonDocument doc =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    if (!doc.isObject() || !doc.object().value(u"strings").isArray()) {
+        warn(wtGenericWarning, fmt(_("The compiler's record %s cannot be read; the resource strings are read from the "
+                                     "source"),
+                                   {QDir::toNativeSeparators(record.filePath())}));
+        return;
+    }
+    CompiledStrings compiled;
+    for (const QJsonValue &item : doc.object().value(u"strings").toArray()) {
+        const QString qualified = item.toObject().value(u"name").toString();
+        const QString name = qualified.mid(qualified.lastIndexOf(u'.') + 1).toLower();
+        if (name.isEmpty() || compiled.values.contains(name))
+            continue;
+        const QString value = item.toObject().value(u"value").toString();
+        compiled.values.insert(name, value);
+        compiled.order.emplace_back(name, value);
+    }
+    m_compiled = std::move(compiled);
+}
+
 bool TXGetText::PascalScanner::isKnownIdentifier(const QString &upperName) const
 {
     return m_constants.contains(upperName) || x.m_projectConstants.contains(upperName) || upperName == u"CRLF"
@@ -703,7 +775,16 @@ void TXGetText::PascalScanner::handleDefinitions()
             m_line.skip(quote);
         }
         m_missing.clear();
-        const QString value = replaceNuls(ReadContinuedString());
+        QString value = replaceNuls(ReadContinuedString());
+        if (m_mode == 2 && m_compiled && !m_constName.isEmpty()) {
+            // The compiler's own value: line ends, constants and the branch it compiled.
+            const QString key = m_constName.toLower();
+            if (const auto it = m_compiled->values.constFind(key); it != m_compiled->values.constEnd()) {
+                value = replaceNuls(*it);
+                m_missing.clear();
+                m_compiledUsed.insert(key);
+            }
+        }
 
         if (m_mode == 2) {
             if (!m_constName.isEmpty())

@@ -155,6 +155,9 @@ public:
     // Carriage returns stay in the msgids (written as \r) for programs that look their
     // strings up byte for byte; otherwise each CR LF and each lone CR becomes a line feed.
     bool KeepCarriageReturns = false;
+    // The Free Pascal compiler's unit output folder: a unit's resource strings are taken
+    // from its .rsj file there when that is newer than the unit. Empty: not looked for.
+    QString CompilerOutputPath;
     // Where the ignore catalogue is read from when it is not DestinationPath + "ignore.po"
     // (a run that writes into another folder still honours the project's catalogue).
     QString IgnoreCatalogueSource;

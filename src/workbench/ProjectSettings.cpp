@@ -260,6 +260,7 @@ ProjectSettings LoadProjectSettings(const QString &projectDir, const SelectableL
     s.nodefault = ini.readBool(SecExtract, QStringLiteral("nodefault"), false);
     s.files = ini.readString(SecExtract, QStringLiteral("files"));
     s.keepcr = ini.readBool(SecExtract, QStringLiteral("keepcr"), false);
+    s.compileroutput = normalizeDelimiters(ini.readString(SecExtract, QStringLiteral("compileroutput")));
 
     if (s.nodefault)
         s.output = ini.readString(SecTemplate, QStringLiteral("output"), QStringLiteral("default"));
@@ -298,6 +299,7 @@ void SaveProjectSettings(const QString &projectDir, const ProjectSettings &s, co
     ini.writeBool(SecExtract, QStringLiteral("nodefault"), s.nodefault);
     ini.writeString(SecExtract, QStringLiteral("files"), s.files);
     ini.writeBool(SecExtract, QStringLiteral("keepcr"), s.keepcr);
+    ini.writeString(SecExtract, QStringLiteral("compileroutput"), s.compileroutput);
 
     ini.writeString(SecTemplate, QStringLiteral("output"), s.nodefault ? s.output : QString());
     ini.writeString(SecTemplate, QStringLiteral("mask"), s.mask);

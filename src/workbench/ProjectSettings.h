@@ -108,6 +108,7 @@ struct ProjectSettings {
     bool nodefault = false;
     QString files;
     bool keepcr = false;   // carriage returns stay in the msgids
+    QString compileroutput;   // the compiler's unit output folder (.rsj files); relative to the project
     // Section "lexkit": templates.
     QString output = QStringLiteral("default");
     QString mask = QStringLiteral("*.pas *.dfm *.inc *.rc *.xfm *.dpr");

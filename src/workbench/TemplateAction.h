@@ -22,6 +22,7 @@ struct TemplateRunOptions {
     std::optional<bool> recurse;    // scan subdirectories for this run, or not
     bool overwrite = false;   // replace existing templates without asking
     std::optional<bool> keepCr;     // keep carriage returns for this run, or not
+    std::optional<QString> compilerOutput;   // the compiler's unit output folder for this run
 };
 
 enum class TemplateResult {

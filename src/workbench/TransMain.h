@@ -133,6 +133,9 @@ public:
     QCheckBox *cbCreateIgnore;
     QCheckBox *cbRemoveIgnore;
     QCheckBox *cbKeepCr;
+    QLabel *laCompilerOutput;
+    QLineEdit *edCompilerOutput;
+    QToolButton *btCompilerOutput;
     QCheckBox *cbPoEdit;
     QCheckBox *cbMergeSimilar;
     QLineEdit *edSimLength;
@@ -198,6 +201,7 @@ public slots:
     void rbSingleClick();
     void rbMultiClick();
     void btCopyDirClick();
+    void btCompilerOutputClick();
     void lbLangClick();
     void lbLangDblClick();
     void cbLangOptionClick();
