@@ -34,6 +34,7 @@ bool isDirectiveType(QChar c)
 bool HasPascalFormatDirectives(const QString &text)
 {
     const qsizetype n = text.size();
+    bool found = false;
     for (qsizetype i = text.indexOf(u'%'); i >= 0 && i < n; i = text.indexOf(u'%', i)) {
         qsizetype p = i + 1;
         if (p < n && text[p] == u'%') {
@@ -49,11 +50,14 @@ bool HasPascalFormatDirectives(const QString &text)
         p = skipNumber(text, p);
         if (p < n && text[p] == u'.')
             p = skipNumber(text, p + 1);
-        if (p < n && isDirectiveType(text[p]))
-            return true;
-        ++i;
+        // A percent sign that begins no directive makes Format() raise EConvertError:
+        // such a text is no format string at all, whatever else it holds.
+        if (p >= n || !isDirectiveType(text[p]))
+            return false;
+        found = true;
+        i = p + 1;
     }
-    return false;
+    return found;
 }
 
 } // namespace lexmint

@@ -34,7 +34,8 @@ private slots:
         QTest::newRow("blank after the percent") << "% s" << false;
         QTest::newRow("index without type") << "%1: done" << false;
         QTest::newRow("non-ASCII letter as type") << QStringLiteral("%\u00E9") << false;
-        QTest::newRow("later directive after a false start") << "5% of %s" << true;
+        QTest::newRow("directive beside a percent sign that begins none") << "5% of %s" << false;
+        QTest::newRow("directive beside an unknown type") << "Hide message at %s by inserting {%H-}" << false;
     }
     void detect()
     {
