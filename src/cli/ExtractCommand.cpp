@@ -27,7 +27,8 @@ extern "C" void onInterrupt(int)
 void printHelp()
 {
     printOut(_("Usage: lexkit extract PROJECTDIR [--overwrite] [--mask MASKS] [--recurse | --no-recurse]"));
-    printOut(_("                     [--keep-cr] [--compiler-output DIR] [--output DIR]"));
+    printOut(_("                     [--keep-cr] [--compiler-output DIR] [--lazarus-compatible]"));
+    printOut(_("                     [--output DIR]"));
     printOut(QString());
     printOut(_("Creates the PO templates of a project from its sources (Pascal units, resource"));
     printOut(_("scripts, and C/C++ files through GNU xgettext), with the settings of the project's"));
@@ -48,6 +49,11 @@ void printHelp()
     printOut(_("                   the Free Pascal compiler's unit output folder: a unit's resource"));
     printOut(_("                   strings are taken from its .rsj file there when that is newer"));
     printOut(_("                   than the unit (the project's \"compileroutput\" setting)"));
+    printOut(_("  --lazarus-compatible"));
+    printOut(_("                   references and contexts as the Lazarus tools write them: unit.identifier"));
+    printOut(_("                   for resource strings, the form path for form strings, a msgctxt"));
+    printOut(_("                   for a text found under several names (the project's"));
+    printOut(_("                   \"lazaruscompatible\" setting)"));
     printOut(_("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
     printOut(_("                   directory (the sources are only read)"));
     printOut(_("  --help           show this text"));
@@ -92,6 +98,8 @@ int runExtract(const QStringList &args)
             options.recurse = false;
         } else if (a == QLatin1String("--keep-cr")) {
             options.keepCr = true;
+        } else if (a == QLatin1String("--lazarus-compatible")) {
+            options.lazarusCompatible = true;
         } else if (a == QLatin1String("--mask") || a.startsWith(QLatin1String("--mask="))) {
             QString mask;
             if (!value(QStringLiteral("--mask"), mask))

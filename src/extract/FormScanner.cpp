@@ -206,6 +206,7 @@ private:
     LevelList m_classes;
     LevelList m_instances;
     PathList m_path;
+    QString m_rootClass;   // the class of the form's own object
     int m_collectionDepth = 0;
     QString m_collectionProperty;
     QString m_propertyName;
@@ -266,6 +267,8 @@ void TXGetText::FormScanner::run()
                 while (n < after.size() && isFormIdentChar(after[n]))
                     ++n;
                 m_classes.setLast(after.left(n));
+                if (m_rootClass.isEmpty())
+                    m_rootClass = after.left(n);
                 const qsizetype blank = line.indexOf(u' ');
                 m_instances.setLast(blank >= 0 && blank < colon ? line.mid(blank + 1, colon - blank - 1) : QString());
             }
@@ -338,6 +341,15 @@ void TXGetText::FormScanner::EmitFormString(const QString &text)
         return;
     const QString path = m_path.joined();
     const QString comment = path.isEmpty() ? m_propertyName : path + u'.' + m_propertyName;
+    if (x.LazarusCompatible && !m_rootClass.isEmpty()) {
+        // The Lazarus tools name a form string by the form's class, the names of the
+        // objects below it and the property, in lower case.
+        const qsizetype dot = path.indexOf(u'.');
+        const QString below = dot < 0 ? QString() : path.mid(dot + 1) + u'.';
+        x.RecordMsgid(x.defaultDomain, replaceNuls(text), (m_rootClass + u'.' + below + m_propertyName).toLower(),
+                      QString(), true);
+        return;
+    }
     x.RecordMsgid(x.defaultDomain, replaceNuls(text), m_referencePrefix + QString::number(m_lineNumber), comment, true);
 }
 

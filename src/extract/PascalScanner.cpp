@@ -426,6 +426,10 @@ private:
     }
     QString readExpression() { return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants); }
     bool isKnownIdentifier(const QString &upperName) const;
+    QString lazarusReference(const QString &identifier) const
+    {
+        return QFileInfo(m_fileName).completeBaseName().toLower() + u'.' + identifier.toLower();
+    }
     void loadCompilerRecord();
     struct CompiledStrings {
         QHash<QString, QString> values;                  // by lower-case identifier
@@ -542,6 +546,10 @@ void TXGetText::PascalScanner::run()
         for (const auto &[name, value] : m_compiled->order) {
             if (m_compiledUsed.contains(name))
                 continue;
+            if (x.LazarusCompatible) {
+                x.RecordMsgid(x.defaultDomain, replaceNuls(value), lazarusReference(name), QString(), true);
+                continue;
+            }
             m_pendingComment = ProgrammersName + name;
             x.RecordMsgid(x.defaultDomain, replaceNuls(value), x.ReferencePath(m_fileName), m_pendingComment, true);
             m_pendingComment.clear();
@@ -787,9 +795,15 @@ void TXGetText::PascalScanner::handleDefinitions()
         }
 
         if (m_mode == 2) {
-            if (!m_constName.isEmpty())
-                appendLine(m_pendingComment, ProgrammersName + m_constName);
-            record(x.defaultDomain, value);
+            if (x.LazarusCompatible && !m_constName.isEmpty()) {
+                // The Lazarus tools name a resource string by unit and identifier.
+                if (!m_quiet)
+                    x.RecordMsgid(x.defaultDomain, value, lazarusReference(m_constName), m_pendingComment, true);
+            } else {
+                if (!m_constName.isEmpty())
+                    appendLine(m_pendingComment, ProgrammersName + m_constName);
+                record(x.defaultDomain, value);
+            }
             m_pendingComment.clear();
         }
         if (!m_constName.isEmpty()) {

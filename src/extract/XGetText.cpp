@@ -94,6 +94,59 @@ TPoEntry &TXGTDomain::add(const QString &msgid, const QString &key)
     return item.entry;
 }
 
+void TXGTDomain::SplitByName(const QSet<QString> &sticky)
+{
+    std::vector<Item *> result;
+    result.reserve(order.size());
+    for (Item *item : order) {
+        // Groups of comment lines, each ended by its reference line.
+        struct Group {
+            QStringList lines;
+            QString name;   // empty for a file:line reference
+        };
+        std::vector<Group> groups;
+        Group current;
+        for (const QString &line : std::as_const(item->entry.AutoCommentList)) {
+            current.lines.append(line);
+            if (line.startsWith(QLatin1String("#: "))) {
+                const QString ref = line.mid(3);
+                if (!ref.contains(u':'))
+                    current.name = ref;
+                groups.push_back(std::move(current));
+                current = Group();
+            }
+        }
+        QStringList names;
+        for (const Group &g : groups)
+            if (!g.name.isEmpty() && !names.contains(g.name))
+                names.append(g.name);
+        if (names.isEmpty() || (names.size() == 1 && !sticky.contains(names.front()))) {
+            result.push_back(item);
+            continue;
+        }
+        QStringList rest;
+        for (const Group &g : groups)
+            if (g.name.isEmpty())
+                rest += g.lines;
+        for (const QString &name : std::as_const(names)) {
+            Item &split = m_items.emplace_back();
+            split.key = item->key;
+            split.entry = item->entry;
+            split.entry.MsgCtxt = name;
+            split.entry.AutoCommentList.clear();
+            for (const Group &g : groups)
+                if (g.name == name && !split.entry.AutoCommentList.contains(g.lines.back()))
+                    split.entry.AutoCommentList += g.lines;
+            result.push_back(&split);
+        }
+        if (!rest.isEmpty()) {
+            item->entry.AutoCommentList = rest;
+            result.push_back(item);
+        }
+    }
+    order = std::move(result);
+}
+
 bool IsValidDomainName(QStringView name)
 {
     if (name.contains(u"..") || name.contains(u':'))
@@ -364,6 +417,10 @@ bool TXGetText::Execute()
     if (m_cancelled)
         return false;
 
+    if (LazarusCompatible)
+        for (const auto &[name, domain] : m_domains)
+            domain->SplitByName(TemplateContexts(domain->name()));
+
     m_addedIgnores = 0;
     HandleIgnores();
     if (UpdateIgnore && !m_ignoreLoadFailed) {
@@ -600,6 +657,23 @@ void TXGetText::HandleIgnores()
         std::erase_if(domain.order,
                       [this](const TXGTDomain::Item *item) { return m_ignore.IsEntry(item->entry.MsgId); });
     }
+}
+
+QSet<QString> TXGetText::TemplateContexts(const QString &domain) const
+{
+    QSet<QString> contexts;
+    const QString file = TemplateFileName(domain);
+    if (!QFileInfo(file).isFile())
+        return contexts;
+    TPoEntryList old;
+    try {
+        old.LoadFromFile(file);
+    } catch (const Exception &) {
+        // What could be read still tells its contexts.
+    }
+    for (const TPoEntry *e : old.Select([](const TPoEntry &e) { return e.HasMsgCtxt(); }, TPoEntryList::Order::Added))
+        contexts.insert(e->MsgCtxt);
+    return contexts;
 }
 
 bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)

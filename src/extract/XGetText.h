@@ -20,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -70,6 +71,10 @@ public:
     TPoEntry *find(const QString &msgid) const;
     // Adds a new entry with that msgid under key; the msgid must not be present yet.
     TPoEntry &add(const QString &msgid, const QString &key);
+    // Gives every entry found under more than one name (reference without a line
+    // number) one entry per name with the name as msgctxt, in its place; so too an entry
+    // of one name in sticky. Entries made so are not found by find().
+    void SplitByName(const QSet<QString> &sticky);
 
     // The entries to be written, in order of first discovery unless sorted. The domain
     // keeps owning entries removed from it.
@@ -158,6 +163,12 @@ public:
     // The Free Pascal compiler's unit output folder: a unit's resource strings are taken
     // from its .rsj file there when that is newer than the unit. Empty: not looked for.
     QString CompilerOutputPath;
+    // Templates as the Lazarus tools write them: a resource string refers to
+    // unit.identifier, a form string to its form path (class, objects, property, in lower
+    // case), and a msgid found under several such names is one entry per name, each with
+    // the name as its msgctxt (so is one whose name had a msgctxt in the template being
+    // replaced).
+    bool LazarusCompatible = false;
     // Where the ignore catalogue is read from when it is not DestinationPath + "ignore.po"
     // (a run that writes into another folder still honours the project's catalogue).
     QString IgnoreCatalogueSource;
@@ -203,6 +214,8 @@ public:
     void ScanRcFile(const QString &fileName);
     void ScanFormFile(const QString &fileName);
     bool WriteDomainTemplate(TXGTDomain &domain);
+    // The contexts of the template a run is about to replace.
+    QSet<QString> TemplateContexts(const QString &domain) const;
 
     // Inspection (tests, the workbench).
     const TPoEntryList &ignoreCatalogue() const { return m_ignore; }

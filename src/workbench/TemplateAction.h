@@ -23,6 +23,7 @@ struct TemplateRunOptions {
     bool overwrite = false;   // replace existing templates without asking
     std::optional<bool> keepCr;     // keep carriage returns for this run, or not
     std::optional<QString> compilerOutput;   // the compiler's unit output folder for this run
+    std::optional<bool> lazarusCompatible;   // Lazarus-compatible references and contexts, or not
 };
 
 enum class TemplateResult {

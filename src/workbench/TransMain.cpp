@@ -485,6 +485,9 @@ QWidget *TfrmTransMain::buildOptionPages()
     cbKeepCr = named(new QCheckBox(_("Keep carriage returns"), processing), "cbKeepCr");
     cbKeepCr->setToolTip(_("Templates keep the carriage returns of the strings (written as \\r), for programs "
                            "that look their strings up byte for byte"));
+    cbLazarusCompatible = named(new QCheckBox(_("Lazarus-compatible catalogues"), processing), "cbLazarusCompatible");
+    cbLazarusCompatible->setToolTip(_("References and contexts as the Lazarus tools write them, so that a Lazarus "
+                                      "project's translations match entry for entry"));
     edCompilerOutput = named(new QLineEdit(processing), "edCompilerOutput");
     laCompilerOutput = named(new QLabel(_("Unit output directory of the compiler (.rsj files):"), processing),
                              "laCompilerOutput");
@@ -498,6 +501,7 @@ QWidget *TfrmTransMain::buildOptionPages()
     processingLayout->addWidget(cbCreateIgnore);
     processingLayout->addWidget(cbRemoveIgnore);
     processingLayout->addWidget(cbKeepCr);
+    processingLayout->addWidget(cbLazarusCompatible);
     processingLayout->addWidget(laCompilerOutput);
     auto *compilerOutput = new QHBoxLayout;
     compilerOutput->addWidget(edCompilerOutput, 1);
@@ -928,6 +932,7 @@ void TfrmTransMain::showProjectSettings(const ProjectSettings &s)
     cbCreateIgnore->setChecked(s.updateignore);
     cbRemoveIgnore->setChecked(s.useignore);
     cbKeepCr->setChecked(s.keepcr);
+    cbLazarusCompatible->setChecked(s.lazaruscompatible);
     edCompilerOutput->setText(shown(s.compileroutput));
     cbPoEdit->setChecked(s.StartEditor);
     cbMergeSimilar->setChecked(s.MergeSimilar);
@@ -954,6 +959,7 @@ ProjectSettings TfrmTransMain::currentSettings() const
     s.updateignore = cbCreateIgnore->isChecked();
     s.useignore = cbRemoveIgnore->isChecked();
     s.keepcr = cbKeepCr->isChecked();
+    s.lazaruscompatible = cbLazarusCompatible->isChecked();
     s.compileroutput = normalizeDelimiters(edCompilerOutput->text());
     s.CodePage = rbUtf8->isChecked()     ? SourceEncoding::Utf8
                  : rbLatin1->isChecked() ? SourceEncoding::Iso8859_1

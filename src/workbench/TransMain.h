@@ -133,6 +133,7 @@ public:
     QCheckBox *cbCreateIgnore;
     QCheckBox *cbRemoveIgnore;
     QCheckBox *cbKeepCr;
+    QCheckBox *cbLazarusCompatible;
     QLabel *laCompilerOutput;
     QLineEdit *edCompilerOutput;
     QToolButton *btCompilerOutput;
