@@ -218,9 +218,13 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             while (i < t.size() && isIdentChar(t[i]))
                 ++i;
             const QString name = asciiUpper(t.left(i));
+            const bool wellKnown = name == u"CRLF" || name == u"SLINEBREAK" || name == u"EOL"
+                                   || name == u"LINEENDING" || name == u"EOF" || name == u"DEPRECATED"
+                                   || name == u"PLATFORM" || name == u"LIBRARY";
             auto it = constants.constFind(name);
-            if (it == constants.constEnd() && project) {
-                // A constant of another unit of the project.
+            if (it == constants.constEnd() && project && !wellKnown) {
+                // A constant of another unit of the project (the run-time library's own
+                // line break constants are taken as the names they stand for).
                 it = project->constFind(name);
                 if (it == project->constEnd())
                     it = constants.constEnd();
