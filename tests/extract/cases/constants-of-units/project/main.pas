@@ -10,6 +10,7 @@ resourcestring
   rsFull = CFull + '!';
   rsUnknown = 'Value: ' + CNowhere;
   rsAmbiguous = CTwice;
+  rsTwoLines = 'first' + sLineBreak + 'second';
 
 implementation
 
