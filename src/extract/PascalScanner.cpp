@@ -518,8 +518,13 @@ void TXGetText::PascalScanner::run()
                     m_mode = 0;
                 break;
             case u'B': case u'b':
-                if (beginsWithKeyword(t, u"BEGIN"))
+                if (beginsWithKeyword(t, u"BEGIN")) {
+                    // No declaration another unit can see follows the first code (an
+                    // include file has no implementation keyword to stop at).
+                    if (m_quiet)
+                        return;
                     m_mode = 0;
+                }
                 break;
             case u'V': case u'v':
                 if (beginsWithKeyword(t, u"VAR"))
