@@ -342,9 +342,10 @@ void TXGetText::FormScanner::EmitFormString(const QString &text)
     const QString path = m_path.joined();
     const QString comment = path.isEmpty() ? m_propertyName : path + u'.' + m_propertyName;
     if (x.LazarusCompatible && !m_rootClass.isEmpty()) {
-        // The Lazarus tools name a form string by the form's class, the names of the
-        // objects below it and the property, in lower case.
-        const qsizetype dot = path.indexOf(u'.');
+        // The Lazarus tools name a form string as the LCL's translator looks it up: the
+        // form's class, the name of the object (the form owns every object, however
+        // deeply nested) and the property, in lower case.
+        const qsizetype dot = path.lastIndexOf(u'.');
         const QString below = dot < 0 ? QString() : path.mid(dot + 1) + u'.';
         x.RecordMsgid(x.defaultDomain, replaceNuls(text), (m_rootClass + u'.' + below + m_propertyName).toLower(),
                       QString(), true);

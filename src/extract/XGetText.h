@@ -164,8 +164,8 @@ public:
     // from its .rsj file there when that is newer than the unit. Empty: not looked for.
     QString CompilerOutputPath;
     // Templates as the Lazarus tools write them: a resource string refers to
-    // unit.identifier, a form string to its form path (class, objects, property, in lower
-    // case), and a msgid found under several such names is one entry per name, each with
+    // unit.identifier, a form string to its form path (form class, object, property, in
+    // lower case), and a msgid found under several such names is one entry per name, each with
     // the name as its msgctxt (so is one whose name had a msgctxt in the template being
     // replaced).
     bool LazarusCompatible = false;
