@@ -454,10 +454,17 @@ private:
                 m_missing = name.toString();
             return;
         }
-        warn(wtGenericWarning,
-             fmt(_("\"%s\" cannot be evaluated here (a constant of another unit, a variable or a function "
-                   "call): the text recorded lacks its value"),
-                 {name}));
+        const auto known = x.m_projectConstants.constFind(asciiUpper(name));
+        if (known != x.m_projectConstants.constEnd() && known->missing == known->name)
+            warn(wtGenericWarning,
+                 fmt(_("\"%s\" is defined with different values in several units of the project: the text "
+                       "recorded lacks its value"),
+                     {name}));
+        else
+            warn(wtGenericWarning,
+                 fmt(_("\"%s\" cannot be evaluated here (a constant of another unit, a variable or a function "
+                       "call): the text recorded lacks its value"),
+                     {name}));
     };
 
     TCodeLine m_line;
