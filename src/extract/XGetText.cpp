@@ -399,6 +399,8 @@ bool TXGetText::Execute()
 
     LoadIgnoreCatalogue();
     CollectProjectConstants();
+    if (m_cancelled)
+        return false;
 
     for (const QString &base : std::as_const(m_baseDirectories)) {
         m_baseDirectory = base;
