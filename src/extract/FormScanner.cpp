@@ -209,6 +209,7 @@ private:
     QString m_rootClass;   // the class of the form's own object
     int m_collectionDepth = 0;
     QString m_collectionProperty;
+    int m_itemIndex = -1;   // of the item of the outermost collection being read
     QString m_propertyName;
     bool m_pending = false;
     QString m_accumulated;
@@ -247,8 +248,10 @@ void TXGetText::FormScanner::run()
         if (line.isEmpty())
             continue;
 
-        if (line.endsWith(u"= <"))
-            ++m_collectionDepth;
+        if (line.endsWith(u"= <") && ++m_collectionDepth == 1)
+            m_itemIndex = -1;
+        if (m_collectionDepth == 1 && sameTextAscii(line, u"item"))
+            ++m_itemIndex;
         if (endsWithAsciiCI(line, u"end>")) {
             if (--m_collectionDepth == 0)
                 m_collectionProperty.clear();
@@ -345,8 +348,11 @@ void TXGetText::FormScanner::EmitFormString(const QString &text)
         // The Lazarus tools name a form string as the LCL's translator looks it up: the
         // form's class, the name of the object (the form owns every object, however
         // deeply nested) and the property, in lower case.
+        // An item of a collection is named by the collection and its index.
         const qsizetype dot = path.lastIndexOf(u'.');
-        const QString below = dot < 0 ? QString() : path.mid(dot + 1) + u'.';
+        QString below = dot < 0 ? QString() : path.mid(dot + 1) + u'.';
+        if (m_collectionDepth > 0 && !m_collectionProperty.isEmpty())
+            below += m_collectionProperty + u'[' + QString::number(qMax(0, m_itemIndex)) + QStringLiteral("].");
         x.RecordMsgid(x.defaultDomain, replaceNuls(text), (m_rootClass + u'.' + below + m_propertyName).toLower(),
                       QString(), true);
         return;
