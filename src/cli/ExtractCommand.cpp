@@ -50,10 +50,10 @@ void printHelp()
     printOut(_("                   strings are taken from its .rsj file there when that is newer"));
     printOut(_("                   than the unit (the project's \"compileroutput\" setting)"));
     printOut(_("  --lazarus-compatible"));
-    printOut(_("                   references and contexts as the Lazarus tools write them: unit.identifier"));
-    printOut(_("                   for resource strings, the form path for form strings, a msgctxt"));
-    printOut(_("                   for a text found under several names (the project's"));
-    printOut(_("                   \"lazaruscompatible\" setting)"));
+    printOut(_("                   references and contexts as the Lazarus tools write them:"));
+    printOut(_("                   unit.identifier for resource strings, the form path for form"));
+    printOut(_("                   strings, a msgctxt for a text found under several names (the"));
+    printOut(_("                   project's \"lazaruscompatible\" setting)"));
     printOut(_("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
     printOut(_("                   directory (the sources are only read)"));
     printOut(_("  --help           show this text"));
