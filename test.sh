@@ -9,8 +9,8 @@ scripts/ensure-deps.sh
 # The package test builds the Debian package and checks it with Debian's own tools.
 scripts/ensure-deps.sh dpkg-dev lintian appstream
 # The real-world form test compiles a small Free Pascal helper against the forms of the
-# Lazarus sources, the Format() and pseudo-translation tests run Free Pascal programs
-# (the latter with the gettext unit of fp-units-fcl). Without these packages they skip,
+# Lazarus sources, the Format(), pseudo-translation and round-trip tests run Free Pascal
+# programs (the latter two with the gettext unit of fp-units-fcl). Without these packages they skip,
 # so a machine that cannot install them still runs every other test.
 scripts/ensure-deps.sh fp-compiler fp-units-rtl fp-units-fcl lazarus-src-2.2 ||
     echo "Free Pascal or the Lazarus sources could not be installed; the tests that need them will skip." >&2

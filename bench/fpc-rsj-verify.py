@@ -9,7 +9,11 @@ whose lexkit.ini chooses the encoding), then looks every compiled resource strin
 among the extracted strings by its name and the folder of its unit, and reports how
 many have the same value.
 
-usage: bench/fpc-rsj-verify.py [--encoding utf-8|iso-8859-1] [--show N]
+With --with-records, lexkit is given the .rsj files themselves as the compiler's unit
+output folder (lexkit extract --compiler-output), so every unit whose record is newer
+than its source takes its resource strings from it.
+
+usage: bench/fpc-rsj-verify.py [--encoding utf-8|iso-8859-1] [--show N] [--with-records]
   RSJ_LIST   list of .rsj files (default $CORPUS/pascal-src/rsj-files.txt,
              CORPUS default /tmp/po-corpus)
   FPCSRC     the source tree (default /usr/share/fpcsrc/3.2.2)
@@ -85,6 +89,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--encoding', default='utf-8', choices=['utf-8', 'iso-8859-1'])
     ap.add_argument('--show', type=int, default=10)
+    ap.add_argument('--with-records', action='store_true')
     args = ap.parse_args()
 
     corpus = os.environ.get('CORPUS', '/tmp/po-corpus')
@@ -106,7 +111,16 @@ def main():
             ini.write('[lexmintkit]\r\nrecurse=1\r\nCodePage=%d\r\n[lexkit]\r\nmask=*.pas *.pp *.inc\r\n'
                       'overwrite=1\r\n' % choice)
         out = os.path.join(tmp, 'out')
-        run = subprocess.run([lexkit, 'extract', project, '--output', out],
+        command = [lexkit, 'extract', project, '--output', out]
+        if args.with_records:
+            records = os.path.join(tmp, 'records')
+            os.mkdir(records)
+            for rsj in open(rsj_list).read().split():
+                link = os.path.join(records, os.path.basename(rsj))
+                if not os.path.exists(link):
+                    os.symlink(rsj, link)
+            command += ['--compiler-output', records]
+        run = subprocess.run(command,
                              capture_output=True, text=True, errors='replace')
         if run.returncode != 0:
             sys.exit('lexkit extract failed (%d):\n%s%s' % (run.returncode, run.stdout[-2000:], run.stderr))
@@ -155,7 +169,7 @@ def main():
             else:
                 missing.append((s['name'], value))
 
-    print('encoding of the sources: %s' % args.encoding)
+    print('encoding of the sources: %s%s' % (args.encoding, ', with the compiler records' if args.with_records else ''))
     print('units (.rsj files) compared: %d' % units)
     print('resource strings compiled:   %d' % strings)
     print('found with the same value:   %d (%.1f%%), of which %d only in another folder than the unit'

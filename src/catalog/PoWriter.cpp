@@ -42,8 +42,11 @@ bool isAsciiHexDigit(char16_t u)
 // would swallow a following digit; such a digit is written as an escape of its own.
 // Nothing else needs a separator, and a backslash before an ordinary character would
 // make GNU tools reject the file.
+//
+// A carriage return is dropped unless keepCr is set: catalogues for programs that look
+// their strings up byte for byte hold it in their msgids, and then in the translations.
 template <typename Sink>
-void escapeTo(QStringView s, Sink &sink)
+void escapeTo(QStringView s, Sink &sink, bool keepCr = false)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     bool afterNumeric = false;
@@ -65,7 +68,11 @@ void escapeTo(QStringView s, Sink &sink)
             afterNumeric = true;
             break;
         case 0x0D:
-            break;   // dropped, flag unchanged
+            if (keepCr) {
+                sink.ascii("\\r");
+                afterNumeric = false;
+            }
+            break;   // otherwise dropped, flag unchanged
         case 0x09:
             sink.ascii("\\t");
             afterNumeric = false;
@@ -115,14 +122,14 @@ void WriteLine(QIODevice &str, QStringView s)
     writeBytes(str, bytes);
 }
 
-QString EscapeString(QStringView s, bool quote)
+QString EscapeString(QStringView s, bool quote, bool keepCr)
 {
     QString out;
     out.reserve(s.size() + s.size() / 8 + 2);
     if (quote)
         out += QLatin1Char('"');
     StringSink sink{out};
-    escapeTo(s, sink);
+    escapeTo(s, sink, keepCr);
     if (quote)
         out += QLatin1Char('"');
     return out;
@@ -267,7 +274,7 @@ int SplitPosition(QStringView s, int limit)
     return scanPiece(s, limit).take;
 }
 
-void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool headerStyle)
+void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool headerStyle, bool keepCr)
 {
     WriteText(str, keyword.toString() + QLatin1Char(' '));
     if (headerStyle)
@@ -275,7 +282,7 @@ void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool heade
     QStringView rest = s;
     do {
         const int take = SplitPosition(rest, PoLineLimit);
-        WriteLine(str, EscapeString(rest.left(take), true));
+        WriteLine(str, EscapeString(rest.left(take), true, keepCr));
         rest = rest.mid(take);
     } while (!rest.isEmpty());
 }
@@ -348,7 +355,7 @@ void PoEntryWriter::flagLine(const TPoEntry &entry)
     m_used += head.size() + flags.size() + 2;
 }
 
-void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerStyle)
+void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerStyle, bool keepCr)
 {
     struct Utf8Sink {
         PoEntryWriter &w;
@@ -365,7 +372,7 @@ void PoEntryWriter::keyword(QByteArrayView keyword, QStringView s, bool headerSt
         if (piece.plainAscii)
             appendPlainAscii(rest.left(piece.take));
         else
-            escapeTo(rest.left(piece.take), sink);
+            escapeTo(rest.left(piece.take), sink, keepCr);
         appendAscii("\"\r\n");
         rest = rest.mid(piece.take);
     } while (!rest.isEmpty());
@@ -397,22 +404,25 @@ void PoEntryWriter::write(const TPoEntry &entry, bool writeComments)
     if (IsObsoleteMsgId(msgid)) {
         commentBlock(entry.HistCommentList);
     } else {
+        // An entry whose msgid holds a carriage return is looked up with it: it keeps
+        // its carriage returns, and so does its translation.
+        const bool keepCr = msgid.contains(QLatin1Char('\r'));
         if (entry.HasMsgCtxt())
-            keyword("msgctxt", entry.MsgCtxt, false);
+            keyword("msgctxt", entry.MsgCtxt, false, false);
         const qsizetype sep = msgid.indexOf(PluralSeparator);
         const bool plural = sep >= 0;
         if (plural) {
-            keyword("msgid", QStringView(msgid).left(sep), false);
-            keyword("msgid_plural", QStringView(msgid).mid(sep + 1), false);
+            keyword("msgid", QStringView(msgid).left(sep), false, keepCr);
+            keyword("msgid_plural", QStringView(msgid).mid(sep + 1), false, keepCr);
         } else {
-            keyword("msgid", msgid, false);
+            keyword("msgid", msgid, false, keepCr);
         }
         if (plural || entry.MsgStr.contains(PluralSeparator)) {
             int index = 0;
             for (const QStringView form : QStringView(entry.MsgStr).split(PluralSeparator))
-                keyword(QByteArray("msgstr[") + QByteArray::number(index++) + ']', form, false);
+                keyword(QByteArray("msgstr[") + QByteArray::number(index++) + ']', form, false, keepCr);
         } else {
-            keyword("msgstr", entry.MsgStr, IsHeaderEntry(entry));
+            keyword("msgstr", entry.MsgStr, IsHeaderEntry(entry), keepCr);
         }
     }
     appendAscii("\r\n");

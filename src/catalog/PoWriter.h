@@ -23,13 +23,15 @@ inline constexpr int PoLineLimit = 70;
 void WriteText(QIODevice &str, QStringView s);
 // WriteText of s followed by carriage return and line feed.
 void WriteLine(QIODevice &str, QStringView s);
-// The escaped form of s, in double quotes when quote is set.
-QString EscapeString(QStringView s, bool quote);
+// The escaped form of s, in double quotes when quote is set. A carriage return is
+// dropped, or written as \r with keepCr (the entry writer keeps it in an entry whose
+// msgid holds one).
+QString EscapeString(QStringView s, bool quote, bool keepCr = false);
 // How many code units of s the next output piece takes (0 only for an empty s).
 int SplitPosition(QStringView s, int limit);
 // The keyword, a blank and the string in pieces; in header style the keyword line
 // carries an empty string and every piece follows on a line of its own.
-void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool headerStyle);
+void WriteKeyword(QIODevice &str, QStringView keyword, QStringView s, bool headerStyle, bool keepCr = false);
 // The header block that begins a new template.
 void WriteNewPoHeader(QIODevice &str, const QString &generator, const QString &projectId);
 
@@ -50,7 +52,7 @@ public:
 
 private:
     void line(QStringView s);
-    void keyword(QByteArrayView keyword, QStringView s, bool headerStyle);
+    void keyword(QByteArrayView keyword, QStringView s, bool headerStyle, bool keepCr);
     void commentBlock(const QStringList &lines);
     void flagLine(const TPoEntry &entry);
     void appendUtf8(QStringView s);

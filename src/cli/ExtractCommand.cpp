@@ -27,6 +27,7 @@ extern "C" void onInterrupt(int)
 void printHelp()
 {
     printOut(_("Usage: lexkit extract PROJECTDIR [--overwrite] [--mask MASKS] [--recurse | --no-recurse]"));
+    printOut(_("                     [--keep-cr] [--compiler-output DIR] [--lazarus-compatible]"));
     printOut(_("                     [--output DIR]"));
     printOut(QString());
     printOut(_("Creates the PO templates of a project from its sources (Pascal units, resource"));
@@ -40,6 +41,19 @@ void printHelp()
     printOut(_("                   the project's choice, e.g. --mask \"*.pas *.inc\""));
     printOut(_("  --recurse        also scan the subdirectories (--no-recurse: only the project"));
     printOut(_("                   directory itself)"));
+    printOut(_("  --keep-cr        keep carriage returns in the msgids (written as \\r), for programs"));
+    printOut(_("                   that look their strings up byte for byte (the project's"));
+    printOut(_("                   \"Keep carriage returns\" setting); otherwise each CR LF and"));
+    printOut(_("                   each lone CR becomes a line feed"));
+    printOut(_("  --compiler-output DIR"));
+    printOut(_("                   the Free Pascal compiler's unit output folder: a unit's resource"));
+    printOut(_("                   strings are taken from its .rsj file there when that is newer"));
+    printOut(_("                   than the unit (the project's \"compileroutput\" setting)"));
+    printOut(_("  --lazarus-compatible"));
+    printOut(_("                   references and contexts as the Lazarus tools write them:"));
+    printOut(_("                   unit.identifier for resource strings, the form path for form"));
+    printOut(_("                   strings, a msgctxt for a text found under several names (the"));
+    printOut(_("                   project's \"lazaruscompatible\" setting)"));
     printOut(_("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
     printOut(_("                   directory (the sources are only read)"));
     printOut(_("  --help           show this text"));
@@ -89,11 +103,20 @@ int runExtract(const QStringList &args)
             options.recurse = true;
         } else if (a == QLatin1String("--no-recurse")) {
             options.recurse = false;
+        } else if (a == QLatin1String("--keep-cr")) {
+            options.keepCr = true;
+        } else if (a == QLatin1String("--lazarus-compatible")) {
+            options.lazarusCompatible = true;
         } else if (a == QLatin1String("--mask") || a.startsWith(QLatin1String("--mask="))) {
             QString mask;
             if (!value(QStringLiteral("--mask"), mask))
                 return 2;
             options.mask = mask;
+        } else if (a == QLatin1String("--compiler-output") || a.startsWith(QLatin1String("--compiler-output="))) {
+            QString folder;
+            if (!value(QStringLiteral("--compiler-output"), folder))
+                return 2;
+            options.compilerOutput = QFileInfo(folder).absoluteFilePath();
         } else if (a == QLatin1String("--output") || a.startsWith(QLatin1String("--output="))) {
             if (!value(QStringLiteral("--output"), options.outputDir))
                 return 2;

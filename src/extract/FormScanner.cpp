@@ -38,8 +38,10 @@ bool isValidUtf8(QByteArrayView bytes)
 }
 
 // The text of a file that declares UTF-8 with its byte-order mark; a line that is not
-// UTF-8 is an error, since its bytes would be replaced without notice.
-QString strictUtf8(QByteArrayView bytes, const QString &fileName)
+// UTF-8 is an error, since its bytes would be replaced without notice. With fallbackLine
+// such a file is read in the ANSI code page instead, and fallbackLine tells the first
+// line that is not UTF-8.
+QString strictUtf8(QByteArrayView bytes, const QString &fileName, int *fallbackLine)
 {
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
@@ -51,6 +53,10 @@ QString strictUtf8(QByteArrayView bytes, const QString &fileName)
             break;
         start = end + 1;
         ++line;
+    }
+    if (fallbackLine) {
+        *fallbackLine = line;
+        return CodePageCodec(CP_ANSI).decode(bytes);
     }
     throw EConvertError(fmt(_("Line %d of \"%s\" is not valid UTF-8, though the file begins with a UTF-8 byte-order mark"),
                             {line, QDir::toNativeSeparators(fileName)}));
@@ -145,7 +151,7 @@ private:
 
 } // namespace
 
-QStringList ReadFormLines(const QString &fileName)
+QStringList ReadFormLines(const QString &fileName, int *fallbackLine)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -165,7 +171,7 @@ QStringList ReadFormLines(const QString &fileName)
         options.utf8WhenValid = lfm;
         text = BinaryFormToText(data, options);
     } else if (data.startsWith("\xEF\xBB\xBF")) {
-        text = strictUtf8(QByteArrayView(data).sliced(3), fileName);
+        text = strictUtf8(QByteArrayView(data).sliced(3), fileName, fallbackLine);
     } else if (lfm && isValidUtf8(data)) {
         text = QString::fromUtf8(data);
     } else {
@@ -200,8 +206,10 @@ private:
     LevelList m_classes;
     LevelList m_instances;
     PathList m_path;
+    QString m_rootClass;   // the class of the form's own object
     int m_collectionDepth = 0;
     QString m_collectionProperty;
+    int m_itemIndex = -1;   // of the item of the outermost collection being read
     QString m_propertyName;
     bool m_pending = false;
     QString m_accumulated;
@@ -211,9 +219,17 @@ private:
 
 void TXGetText::FormScanner::run()
 {
-    const QStringList lines = ReadFormLines(m_fileName);
-    x.m_lineNumber = 0;
+    int fallbackLine = 0;
+    const QStringList lines = ReadFormLines(m_fileName, &fallbackLine);
     x.m_lastLine.clear();
+    if (fallbackLine > 0) {
+        x.m_lineNumber = fallbackLine;
+        x.ReportWarning(wtGenericWarning,
+                        fmt(_("\"%s\" is not valid text in code page %d (first at line %d): the file is read in code "
+                              "page %d"),
+                            {QDir::toNativeSeparators(m_fileName), CP_UTF8, fallbackLine, resolveCodePage(CP_ANSI)}));
+    }
+    x.m_lineNumber = 0;
 
     QString line;   // trimmed
     for (const QString &raw : lines) {
@@ -232,8 +248,10 @@ void TXGetText::FormScanner::run()
         if (line.isEmpty())
             continue;
 
-        if (line.endsWith(u"= <"))
-            ++m_collectionDepth;
+        if (line.endsWith(u"= <") && ++m_collectionDepth == 1)
+            m_itemIndex = -1;
+        if (m_collectionDepth == 1 && sameTextAscii(line, u"item"))
+            ++m_itemIndex;
         if (endsWithAsciiCI(line, u"end>")) {
             if (--m_collectionDepth == 0)
                 m_collectionProperty.clear();
@@ -252,6 +270,8 @@ void TXGetText::FormScanner::run()
                 while (n < after.size() && isFormIdentChar(after[n]))
                     ++n;
                 m_classes.setLast(after.left(n));
+                if (m_rootClass.isEmpty())
+                    m_rootClass = after.left(n);
                 const qsizetype blank = line.indexOf(u' ');
                 m_instances.setLast(blank >= 0 && blank < colon ? line.mid(blank + 1, colon - blank - 1) : QString());
             }
@@ -324,7 +344,20 @@ void TXGetText::FormScanner::EmitFormString(const QString &text)
         return;
     const QString path = m_path.joined();
     const QString comment = path.isEmpty() ? m_propertyName : path + u'.' + m_propertyName;
-    x.RecordMsgid(x.defaultDomain, replaceNuls(text), m_referencePrefix + QString::number(m_lineNumber), comment);
+    if (x.LazarusCompatible && !m_rootClass.isEmpty()) {
+        // The Lazarus tools name a form string as the LCL's translator looks it up: the
+        // form's class, the name of the object (the form owns every object, however
+        // deeply nested) and the property, in lower case.
+        // An item of a collection is named by the collection and its index.
+        const qsizetype dot = path.lastIndexOf(u'.');
+        QString below = dot < 0 ? QString() : path.mid(dot + 1) + u'.';
+        if (m_collectionDepth > 0 && !m_collectionProperty.isEmpty())
+            below += m_collectionProperty + u'[' + QString::number(qMax(0, m_itemIndex)) + QStringLiteral("].");
+        x.RecordMsgid(x.defaultDomain, replaceNuls(text), (m_rootClass + u'.' + below + m_propertyName).toLower(),
+                      QString(), true);
+        return;
+    }
+    x.RecordMsgid(x.defaultDomain, replaceNuls(text), m_referencePrefix + QString::number(m_lineNumber), comment, true);
 }
 
 void TXGetText::ScanFormFile(const QString &fileName)

@@ -13,7 +13,9 @@ namespace lexmint {
 // Lines end at line feeds; carriage returns are dropped; a last line without a line
 // feed is not part of the result. Throws EFOpenError or EInOutError when the file cannot
 // be read, EReadError for a malformed binary form, EConvertError for a file that declares
-// UTF-8 with a byte-order mark but is not.
-QStringList ReadFormLines(const QString &fileName);
+// UTF-8 with a byte-order mark but is not, unless fallbackLine is given: then such a file
+// is read in the ANSI code page and fallbackLine is set to its first line that is not
+// UTF-8 (it stays as it was for any other file).
+QStringList ReadFormLines(const QString &fileName, int *fallbackLine = nullptr);
 
 } // namespace lexmint

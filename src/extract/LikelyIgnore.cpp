@@ -102,7 +102,8 @@ bool IsParamItemName(const TPoEntry &entry, int j, const QStringList &baseDirect
         return false;
     QStringList lines;
     try {
-        lines = ReadFormLines(file);
+        int fallbackLine = 0;   // read as the scanner read it
+        lines = ReadFormLines(file, &fallbackLine);
     } catch (const Exception &) {
         return false;
     }

@@ -14,6 +14,13 @@
 #include "uitranslate/UiText.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
 
 namespace lexmint {
 
@@ -52,6 +59,23 @@ bool hasWordAt(QStringView text, qsizetype pos, QStringView upperWord)
 bool beginsWithKeyword(QStringView line, QStringView upperWord)
 {
     return hasWordAt(line, 0, upperWord) && (line.size() == upperWord.size() || line[upperWord.size()].unicode() <= 32);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 QString replaceNuls(QString s)
@@ -148,7 +172,7 @@ void TCodeLine::set(QStringView s)
 // ---- string expressions ----
 
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
-                             const std::function<void(QStringView)> &unknown)
+                             const std::function<void(QStringView)> &unknown, const TConstTable *project)
 {
     QString result;
     while (!line.isEmpty()) {
@@ -194,7 +218,18 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             while (i < t.size() && isIdentChar(t[i]))
                 ++i;
             const QString name = asciiUpper(t.left(i));
-            if (const auto it = constants.constFind(name); it != constants.constEnd()) {
+            const bool wellKnown = name == u"CRLF" || name == u"SLINEBREAK" || name == u"EOL"
+                                   || name == u"LINEENDING" || name == u"EOF" || name == u"DEPRECATED"
+                                   || name == u"PLATFORM" || name == u"LIBRARY";
+            auto it = constants.constFind(name);
+            if (it == constants.constEnd() && project && !wellKnown) {
+                // A constant of another unit of the project (the run-time library's own
+                // line break constants are taken as the names they stand for).
+                it = project->constFind(name);
+                if (it == project->constEnd())
+                    it = constants.constEnd();
+            }
+            if (it != constants.constEnd()) {
                 result += it->value;
                 if (unknown && !it->missing.isEmpty())
                     unknown(it->missing);
@@ -228,8 +263,8 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
 
 // ---- line reading ----
 
-TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileName)
-    : x(engine), m_fileName(fileName), m_file(fileName), m_previous(engine.m_activeScanner)
+TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileName, bool quiet)
+    : x(engine), m_fileName(fileName), m_quiet(quiet), m_file(fileName), m_previous(engine.m_activeScanner)
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"),
@@ -237,18 +272,56 @@ TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileNa
     // A byte-order mark says more about the file than the project's setting.
     const QByteArray head = m_file.read(3);
     m_codePage = x.CodePage;
-    if (head.startsWith("\xEF\xBB\xBF"))
+    bool byMark = true;
+    if (head.startsWith("\xEF\xBB\xBF")) {
         m_codePage = CP_UTF8;
-    else if (head.startsWith("\xFF\xFE") && isCodePageSupported(1200))
+        m_textStart = 3;
+    } else if (head.startsWith("\xFF\xFE") && isCodePageSupported(1200)) {
         m_codePage = 1200;
-    else if (head.startsWith("\xFE\xFF") && isCodePageSupported(1201))
+    } else if (head.startsWith("\xFE\xFF") && isCodePageSupported(1201)) {
         m_codePage = 1201;
+    } else {
+        byMark = false;
+    }
     m_file.seek(0);
-    m_reader = std::make_unique<TextFileReader>(m_codePage, TextFileReader::ControlZ::EndsFile);
-    m_reader->setDevice(&m_file);
     m_referencePrefix = x.ReferencePath(fileName) + u':';
     x.m_lineNumber = 0;
     x.m_activeScanner = this;
+    if (!byMark && resolveCodePage(m_codePage) != CP_UTF8)
+        checkAnsiText();
+    m_reader = std::make_unique<TextFileReader>(m_codePage, TextFileReader::ControlZ::EndsFile);
+    m_reader->setDevice(&m_file);
+}
+
+// A single-byte code page decodes nearly every byte, so a file in another encoding
+// shows itself only by bytes the page leaves undefined (U+FFFD, or a C1 control
+// character, which no text file holds). Such a file is read in UTF-8 as a whole:
+// deciding at its first bad line would have read the lines before it wrongly.
+void TXGetText::SourceScanner::checkAnsiText()
+{
+    const QByteArray bytes = m_file.readAll();
+    m_file.seek(0);
+    if (isAscii(bytes)) {
+        // ASCII reads the same in every code page the choice offers; read as UTF-8, it
+        // is decoded in blocks rather than line by line.
+        m_codePage = CP_UTF8;
+        return;
+    }
+    const CodePageCodec codec(m_codePage);
+    if (!codec.isSingleByte())
+        return;
+    const QString text = codec.decode(bytes);
+    const auto bad = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() >= 0x80 && c.unicode() <= 0x9F) || c == QChar::ReplacementCharacter;
+    });
+    if (bad == text.cend())
+        return;
+    const int line = int(std::count(text.cbegin(), bad, QChar(u'\n'))) + 1;
+    x.m_lineNumber = line;
+    warnSwitch(line, CP_UTF8);
+    x.m_lineNumber = 0;
+    m_codePage = CP_UTF8;
+    m_switched = true;
 }
 
 TXGetText::SourceScanner::~SourceScanner()
@@ -267,10 +340,12 @@ bool TXGetText::SourceScanner::readLine()
         m_raw.remove(0, 1);
     m_rawStart = 0;
     m_rawEnd = m_raw.size();
-    if (m_reader->lineFault() == TextFileReader::LineFault::InvalidEncoding)
-        throw EConvertError(fmt(_("Line %d of \"%s\" is not valid text in code page %d; choose the encoding that the "
-                                  "source files use"),
-                                {m_lineNumber, QDir::toNativeSeparators(m_fileName), m_codePage}));
+    if (isFaulty()) {
+        if (!m_switched && m_codePage != 1200 && m_codePage != 1201)
+            switchEncoding();
+        else
+            warnUndecodable();
+    }
     if (m_raw.contains(QChar(0))) {
         m_raw.replace(QChar(0), QChar::ReplacementCharacter);   // shown as the last line read
         throw EConvertError(fmt(_("\"%s\" is not a text file: line %d holds a NUL character"),
@@ -283,12 +358,60 @@ bool TXGetText::SourceScanner::readLine()
     return true;
 }
 
+bool TXGetText::SourceScanner::isFaulty() const
+{
+    if (m_reader->lineFault() == TextFileReader::LineFault::InvalidEncoding)
+        return true;
+    // A single-byte code page lacks a character for a few bytes; the codec gives U+FFFD.
+    return m_codePage != CP_UTF8 && m_raw.contains(QChar::ReplacementCharacter);
+}
+
+// Reads the file again in the other candidate encoding, up to the current line. The
+// lines before it were valid text in the first encoding, so what was found in them
+// stands.
+void TXGetText::SourceScanner::switchEncoding()
+{
+    const int to = m_codePage == CP_UTF8 ? CP_ANSI : CP_UTF8;
+    warnSwitch(m_lineNumber, to);
+    m_switched = true;
+    m_codePage = to;
+    m_file.seek(m_textStart);
+    m_reader = std::make_unique<TextFileReader>(m_codePage, TextFileReader::ControlZ::EndsFile);
+    m_reader->setDevice(&m_file);
+    for (int i = 0; i < m_lineNumber && !m_reader->atEnd(); ++i)
+        m_reader->readLine(m_raw);
+    m_rawStart = 0;
+    m_rawEnd = m_raw.size();
+    if (isFaulty())
+        warnUndecodable();
+}
+
+void TXGetText::SourceScanner::warnSwitch(int line, int to)
+{
+    if (!m_quiet)
+        x.ReportWarning(wtGenericWarning,
+                    fmt(_("\"%s\" is not valid text in code page %d (first at line %d): the file is read in code "
+                          "page %d"),
+                        {QDir::toNativeSeparators(m_fileName), resolveCodePage(m_codePage), line, resolveCodePage(to)}));
+}
+
+void TXGetText::SourceScanner::warnUndecodable()
+{
+    if (!m_quiet)
+        x.ReportWarning(wtGenericWarning,
+                    fmt(_("Line %d of \"%s\" is not valid text in code page %d either; its undecodable bytes are "
+                          "read as U+FFFD"),
+                        {m_lineNumber, QDir::toNativeSeparators(m_fileName), resolveCodePage(m_codePage)}));
+}
+
 // ---- the Pascal scanner ----
 
 class TXGetText::PascalScanner : public TXGetText::SourceScanner {
 public:
     using SourceScanner::SourceScanner;
     void run();
+    // After a quiet run (one that only collects): the file's constants and resource strings.
+    const TConstTable &constants() const { return m_constants; }
 
 private:
     enum class Terminator { None, Brace, ParenStar };
@@ -300,20 +423,48 @@ private:
     QString ReadContinuedString();
     bool expectComma();
     void record(const QString &domain, const QString &msgid);
-    void warn(TWarningType kind, const QString &message) { x.ReportWarning(kind, message); }
+    void warn(TWarningType kind, const QString &message)
+    {
+        if (!m_quiet)
+            x.ReportWarning(kind, message);
+    }
+    QString readExpression() { return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants); }
+    bool isKnownIdentifier(const QString &upperName) const;
+    QString lazarusReference(const QString &identifier) const
+    {
+        return QFileInfo(m_fileName).completeBaseName().toLower() + u'.' + identifier.toLower();
+    }
+    void loadCompilerRecord();
+    struct CompiledStrings {
+        QHash<QString, QString> values;                  // by lower-case identifier
+        std::vector<std::pair<QString, QString>> order;   // as the compiler wrote them
+    };
+    std::optional<CompiledStrings> m_compiled;
+    QSet<QString> m_compiledUsed;
+    qsizetype definitionValue(QString &name) const;
     // A constant that is not recorded keeps the name its value lacks, for the warning
     // where it is used; a value that is recorded is reported at once.
     QString m_missing;
     const std::function<void(QStringView)> m_unknownIdentifier = [this](QStringView name) {
+        // The compiler's record has the value the source cannot give.
+        if (m_mode == 2 && m_compiled && m_compiled->values.contains(m_constName.toLower()))
+            return;
         if (m_mode == 1 && m_definedDomain.isEmpty()) {
             if (m_missing.isEmpty())
                 m_missing = name.toString();
             return;
         }
-        warn(wtGenericWarning,
-             fmt(_("\"%s\" cannot be evaluated here (a constant of another unit, a variable or a function "
-                   "call): the text recorded lacks its value"),
-                 {name}));
+        const auto known = x.m_projectConstants.constFind(asciiUpper(name));
+        if (known != x.m_projectConstants.constEnd() && known->missing == known->name)
+            warn(wtGenericWarning,
+                 fmt(_("\"%s\" is defined with different values in several units of the project: the text "
+                       "recorded lacks its value"),
+                     {name}));
+        else
+            warn(wtGenericWarning,
+                 fmt(_("\"%s\" cannot be evaluated here (a constant of another unit, a variable or a function "
+                       "call): the text recorded lacks its value"),
+                     {name}));
     };
 
     TCodeLine m_line;
@@ -327,11 +478,13 @@ private:
 
 void TXGetText::PascalScanner::run()
 {
+    if (!m_quiet && !x.CompilerOutputPath.isEmpty())
+        loadCompilerRecord();
     while (!atEnd()) {
         NextCodeLine();
         m_line.trim();
         if (m_lineNumber > 10 && m_lineNumber % 100 == 0) {
-            x.ReportProgress(QString(), QString(), m_lineNumber);
+            x.ReportProgress(QString(), QString(), m_quiet ? 0 : m_lineNumber);
             // Lets a repaint and a cancel click through; no pause, which would cost a
             // large tree a minute without making the window any more responsive.
             x.yieldToEvents();
@@ -361,13 +514,24 @@ void TXGetText::PascalScanner::run()
                 if (beginsWithKeyword(t, u"FUNCTION"))
                     m_mode = 0;
                 break;
+            case u'I': case u'i':
+                // Other units see only what the interface declares, and the rest of a
+                // unit is most of its text.
+                if (m_quiet && beginsWithKeyword(t, u"IMPLEMENTATION"))
+                    return;
+                break;
             case u'P': case u'p':
                 if (beginsWithKeyword(t, u"PROCEDURE"))
                     m_mode = 0;
                 break;
             case u'B': case u'b':
-                if (beginsWithKeyword(t, u"BEGIN"))
+                if (beginsWithKeyword(t, u"BEGIN")) {
+                    // No declaration another unit can see follows the first code (an
+                    // include file has no implementation keyword to stop at).
+                    if (m_quiet)
+                        return;
                     m_mode = 0;
+                }
                 break;
             case u'V': case u'v':
                 if (beginsWithKeyword(t, u"VAR"))
@@ -385,13 +549,28 @@ void TXGetText::PascalScanner::run()
                 break;
             }
         }
-        if (m_mode == 0)
-            handleCalls();
-        else
+        if (m_mode != 0)
             handleDefinitions();
+        else if (!m_quiet)
+            handleCalls();
     }
     if (!m_definedDomain.isEmpty())
         warn(wtExtendedDirectiveError, _("$lexmint: end directive is missing !"));
+    // What the compiler compiled but the scan did not meet (a definition in an include
+    // file, or one the line scanner cannot read) is the unit's all the same.
+    if (m_compiled && !x.m_cancelled) {
+        for (const auto &[name, value] : m_compiled->order) {
+            if (m_compiledUsed.contains(name))
+                continue;
+            if (x.LazarusCompatible) {
+                x.RecordMsgid(x.defaultDomain, replaceNuls(value), lazarusReference(name), QString(), true);
+                continue;
+            }
+            m_pendingComment = ProgrammersName + name;
+            x.RecordMsgid(x.defaultDomain, replaceNuls(value), x.ReferencePath(m_fileName), m_pendingComment, true);
+            m_pendingComment.clear();
+        }
+    }
 }
 
 void TXGetText::PascalScanner::NextCodeLine()
@@ -496,32 +675,151 @@ void TXGetText::PascalScanner::ApplyDirective(QStringView line)
 
 void TXGetText::PascalScanner::record(const QString &domain, const QString &msgid)
 {
-    x.RecordMsgid(domain, msgid, reference(), m_pendingComment);
+    if (!m_quiet)
+        x.RecordMsgid(domain, msgid, reference(), m_pendingComment, true);
+}
+
+// The Free Pascal compiler writes the resource strings of a unit to unitname.rsj in its
+// unit output folder: JSON, {"strings": [{"name": "unit.identifier", "value": ...}]}.
+// Only a record newer than the unit describes it.
+void TXGetText::PascalScanner::loadCompilerRecord()
+{
+    const QFileInfo unit(m_fileName);
+    const QString ext = asciiUpper(unit.suffix());
+    if (ext == u"INC")
+        return;
+    const QDir folder(x.CompilerOutputPath);
+    QFileInfo record(folder.filePath(unit.completeBaseName().toLower() + QStringLiteral(".rsj")));
+    if (!record.isFile())
+        record = QFileInfo(folder.filePath(unit.completeBaseName() + QStringLiteral(".rsj")));
+    if (!record.isFile())
+        return;
+    if (record.lastModified() < unit.lastModified()) {
+        warn(wtGenericWarning, fmt(_("The compiler's record %s is older than the unit; its resource strings are read "
+                                     "from the source"),
+                                   {QDir::toNativeSeparators(record.filePath())}));
+        return;
+    }
+    QFile file(record.filePath());
+    QJsonParseError error;
+    const QJsonDocument doc =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    if (!doc.isObject() || !doc.object().value(u"strings").isArray()) {
+        warn(wtGenericWarning, fmt(_("The compiler's record %s cannot be read; the resource strings are read from the "
+                                     "source"),
+                                   {QDir::toNativeSeparators(record.filePath())}));
+        return;
+    }
+    CompiledStrings compiled;
+    for (const QJsonValue &item : doc.object().value(u"strings").toArray()) {
+        const QString qualified = item.toObject().value(u"name").toString();
+        const QString name = qualified.mid(qualified.lastIndexOf(u'.') + 1).toLower();
+        if (name.isEmpty() || compiled.values.contains(name))
+            continue;
+        const QString value = item.toObject().value(u"value").toString();
+        compiled.values.insert(name, value);
+        compiled.order.emplace_back(name, value);
+    }
+    m_compiled = std::move(compiled);
+}
+
+bool TXGetText::PascalScanner::isKnownIdentifier(const QString &upperName) const
+{
+    return m_constants.contains(upperName) || x.m_projectConstants.contains(upperName) || upperName == u"CRLF"
+           || upperName == u"SLINEBREAK" || upperName == u"EOL" || upperName == u"LINEENDING" || upperName == u"EOF";
+}
+
+// A definition "Name = value" or "Name: Type = value" whose value is a string
+// expression that begins with a character code or an identifier (rsMake = cMake;
+// rsWelcome = cPrefix + 'x'): the position of the value in the line, and its name; -1
+// when the line holds no such definition. In a const section an identifier counts only
+// when it is a known string constant or is followed by "+", since most constants there
+// are no strings (High(Integer), clRed, [a, b]). Any definition, string or not, names
+// the constant that the quoted values after it on this line and the next ones belong to
+// (the items of an array constant are not the value of the constant before it).
+qsizetype TXGetText::PascalScanner::definitionValue(QString &name) const
+{
+    const QStringView t = m_line.text();
+    const qsizetype eq = t.indexOf(u'=');
+    const qsizetype quote = t.indexOf(u'\'');
+    if (eq <= 0 || (quote >= 0 && quote < eq))
+        return -1;
+    QStringView candidate = t.left(eq);
+    if (const qsizetype colon = candidate.indexOf(u':'); colon >= 0)
+        candidate = candidate.left(colon);
+    const QString trimmedName = trimmed(candidate);
+    if (!isValidIdentifier(trimmedName))
+        return -1;
+    name = trimmedName;
+    qsizetype v = eq + 1;
+    while (v < t.size() && isTrimmable(t[v]))
+        ++v;
+    if (v >= t.size())
+        return -1;
+    const QChar c = t[v];
+    if (c == u'\'' || c == u'#')
+        return v;
+    if (!(isAsciiLetter(c) || c == u'_'))
+        return -1;
+    qsizetype e = v;
+    while (e < t.size() && isIdentChar(t[e]))
+        ++e;
+    if (m_mode == 1 && !isKnownIdentifier(asciiUpper(t.mid(v, e - v)))) {
+        qsizetype next = e;
+        while (next < t.size() && isTrimmable(t[next]))
+            ++next;
+        if (next >= t.size() || t[next] != u'+')
+            return -1;
+    }
+    return v;
 }
 
 void TXGetText::PascalScanner::handleDefinitions()
 {
     while (!x.m_cancelled) {
         m_line.trim();
-        const qsizetype quote = m_line.text().indexOf(u'\'');
-        if (quote < 0)
-            return;
-        const QString before = trimmed(m_line.text().left(quote));
-        if (before.endsWith(u'=')) {
-            const QString candidate = trimmed(QStringView(before).chopped(1));
-            if (isValidIdentifier(candidate))
-                m_constName = candidate;
-            else
-                m_constName.clear();
+        QString name;
+        const qsizetype valueAt = definitionValue(name);
+        if (!name.isEmpty())
+            m_constName = name;
+        if (valueAt >= 0) {
+            m_line.skip(valueAt);
+        } else {
+            const qsizetype quote = m_line.text().indexOf(u'\'');
+            if (quote < 0)
+                return;
+            const QString before = trimmed(m_line.text().left(quote));
+            if (before.endsWith(u'=')) {
+                const QString candidate = trimmed(QStringView(before).chopped(1));
+                if (isValidIdentifier(candidate))
+                    m_constName = candidate;
+                else
+                    m_constName.clear();
+            }
+            m_line.skip(quote);
         }
-        m_line.skip(quote);
         m_missing.clear();
-        const QString value = replaceNuls(ReadContinuedString());
+        QString value = replaceNuls(ReadContinuedString());
+        if (m_mode == 2 && m_compiled && !m_constName.isEmpty()) {
+            // The compiler's own value: line ends, constants and the branch it compiled.
+            const QString key = m_constName.toLower();
+            if (const auto it = m_compiled->values.constFind(key); it != m_compiled->values.constEnd()) {
+                value = replaceNuls(*it);
+                m_missing.clear();
+                m_compiledUsed.insert(key);
+            }
+        }
 
         if (m_mode == 2) {
-            if (!m_constName.isEmpty())
-                appendLine(m_pendingComment, ProgrammersName + m_constName);
-            record(x.defaultDomain, value);
+            if (x.LazarusCompatible && !m_constName.isEmpty()) {
+                // The Lazarus tools name a resource string by unit and identifier.
+                if (!m_quiet)
+                    x.RecordMsgid(x.defaultDomain, value, lazarusReference(m_constName), m_pendingComment, true);
+            } else {
+                if (!m_constName.isEmpty())
+                    appendLine(m_pendingComment, ProgrammersName + m_constName);
+                record(x.defaultDomain, value);
+            }
             m_pendingComment.clear();
         }
         if (!m_constName.isEmpty()) {
@@ -615,7 +913,7 @@ void TXGetText::PascalScanner::handleCalls()
 
         QString domain = x.defaultDomain;
         if (domainArgument) {
-            domain = ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier);
+            domain = readExpression();
             expectComma();
         }
         QString msgid = replaceNuls(ReadContinuedString());
@@ -636,7 +934,7 @@ QString TXGetText::PascalScanner::ReadContinuedString()
     for (;;) {
         if (m_line.isEmpty())
             NextCodeLine();
-        result += ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier);
+        result += readExpression();
         m_line.trim();
         if (m_line.size() == 1 && m_line.at(0) == u'+') {
             NextCodeLine();
@@ -683,6 +981,30 @@ void TXGetText::ScanPascalFile(const QString &fileName)
         return;
     PascalScanner scanner(*this, fileName);
     scanner.run();
+}
+
+void TXGetText::CollectConstants(const QString &name)
+{
+    const QString normalized = normalizeDelimiters(name);
+    const QString full = isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized;
+    const QString ext = asciiUpper(extractFileExt(full));
+    // Programs (.dpr, .lpr) have no interface for other units to use.
+    for (const char *other : {".C", ".CPP", ".DFM", ".LFM", ".XFM", ".RC", ".DPR", ".LPR"})
+        if (ext == QLatin1String(other))
+            return;
+    if (MatchesMask(extractFileName(full), u"lexmint*.pas") || !QFileInfo(full).isFile())
+        return;
+    try {
+        PascalScanner scanner(*this, full, true);
+        scanner.run();
+        AddProjectConstants(scanner.constants());
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &) {
+        // The file's own scan reports what is wrong with it.
+    }
+    m_lineNumber = 0;
+    m_lastLine.clear();
 }
 
 namespace {

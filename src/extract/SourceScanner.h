@@ -14,7 +14,8 @@ namespace lexmint {
 // position (line number, last line read) current while it lives.
 class TXGetText::SourceScanner {
 public:
-    SourceScanner(TXGetText &engine, const QString &fileName);
+    // A quiet scanner reports no warnings (a first pass that only collects).
+    SourceScanner(TXGetText &engine, const QString &fileName, bool quiet = false);
     virtual ~SourceScanner();
     SourceScanner(const SourceScanner &) = delete;
     SourceScanner &operator=(const SourceScanner &) = delete;
@@ -23,8 +24,10 @@ public:
     QString lastLineRead() const { return rawLine().toString(); }
 
 protected:
-    // Reads the next line; false at the end of the file. Throws EConvertError for a
-    // line that is not text in the file's encoding.
+    // Reads the next line; false at the end of the file. From the first line that is
+    // not text in the file's encoding on, the file is read in the other candidate
+    // encoding (the ANSI code page for UTF-8, UTF-8 for the ANSI code page), with one
+    // warning. Throws EConvertError for a line holding a NUL character.
     bool readLine();
     bool atEnd() { return m_reader->atEnd(); }
     // The last line read, trimmed, valid until the next readLine().
@@ -34,10 +37,19 @@ protected:
 
     TXGetText &x;
     const QString m_fileName;
+    const bool m_quiet;
     int m_lineNumber = 0;
 
 private:
+    bool isFaulty() const;
+    void checkAnsiText();
+    void switchEncoding();
+    void warnSwitch(int line, int to);
+    void warnUndecodable();
+
     QFile m_file;
+    qint64 m_textStart = 0;   // after a byte-order mark
+    bool m_switched = false;
     std::unique_ptr<TextFileReader> m_reader;
     int m_codePage = 0;
     QString m_referencePrefix;

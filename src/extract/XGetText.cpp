@@ -1,5 +1,6 @@
 #include "extract/XGetText.h"
 
+#include "catalog/PascalFormat.h"
 #include "catalog/PoWriter.h"
 #include "extract/ConsoleTool.h"
 #include "extract/FileMask.h"
@@ -25,6 +26,7 @@ namespace lexmint {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString PascalFormatFlag = QStringLiteral("object-pascal-format");
 
 QString xgettextName()
 {
@@ -90,6 +92,59 @@ TPoEntry &TXGTDomain::add(const QString &msgid, const QString &key)
     m_msgid.insert(msgid, &item);
     order.push_back(&item);
     return item.entry;
+}
+
+void TXGTDomain::SplitByName(const QSet<QString> &sticky)
+{
+    std::vector<Item *> result;
+    result.reserve(order.size());
+    for (Item *item : order) {
+        // Groups of comment lines, each ended by its reference line.
+        struct Group {
+            QStringList lines;
+            QString name;   // empty for a file:line reference
+        };
+        std::vector<Group> groups;
+        Group current;
+        for (const QString &line : std::as_const(item->entry.AutoCommentList)) {
+            current.lines.append(line);
+            if (line.startsWith(QLatin1String("#: "))) {
+                const QString ref = line.mid(3);
+                if (!ref.contains(u':'))
+                    current.name = ref;
+                groups.push_back(std::move(current));
+                current = Group();
+            }
+        }
+        QStringList names;
+        for (const Group &g : groups)
+            if (!g.name.isEmpty() && !names.contains(g.name))
+                names.append(g.name);
+        if (names.isEmpty() || (names.size() == 1 && !sticky.contains(names.front()))) {
+            result.push_back(item);
+            continue;
+        }
+        QStringList rest;
+        for (const Group &g : groups)
+            if (g.name.isEmpty())
+                rest += g.lines;
+        for (const QString &name : std::as_const(names)) {
+            Item &split = m_items.emplace_back();
+            split.key = item->key;
+            split.entry = item->entry;
+            split.entry.MsgCtxt = name;
+            split.entry.AutoCommentList.clear();
+            for (const Group &g : groups)
+                if (g.name == name && !split.entry.AutoCommentList.contains(g.lines.back()))
+                    split.entry.AutoCommentList += g.lines;
+            result.push_back(&split);
+        }
+        if (!rest.isEmpty()) {
+            item->entry.AutoCommentList = rest;
+            result.push_back(item);
+        }
+    }
+    order = std::move(result);
 }
 
 bool IsValidDomainName(QStringView name)
@@ -252,8 +307,26 @@ QString TXGetText::keyOf(const QString &w) const
     return m_ansi->decode(m_ansi->encode(first));
 }
 
-void TXGetText::RecordMsgid(const QString &domain, const QString &msgid, const QString &reference, const QString &comment)
+namespace {
+
+// Carriage returns become line feeds: CR LF one, a lone CR one too, so that words on
+// either side of it stay apart.
+QString withLineFeeds(const QString &s)
 {
+    QString out = s;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+} // namespace
+
+void TXGetText::RecordMsgid(const QString &domain, const QString &scanned, const QString &reference,
+                            const QString &comment, bool pascalText)
+{
+    // Strings that differ only in their line ends are one string in a template that
+    // drops carriage returns, so they are made one before they are looked up.
+    const QString msgid = !KeepCarriageReturns && scanned.contains(QLatin1Char('\r')) ? withLineFeeds(scanned) : scanned;
     QString w = trimmed(msgid);
     // An empty singular or plural text, also at either end (trimming would hide the
     // separator there).
@@ -295,6 +368,9 @@ void TXGetText::RecordMsgid(const QString &domain, const QString &msgid, const Q
     TPoEntry *entry = d.find(msgid);
     if (!entry)
         entry = &d.add(msgid, keyOf(w));
+    // GNU msgfmt checks the directives of such a translation against its msgid.
+    if (pascalText && entry->Flags.isEmpty() && HasPascalFormatDirectives(msgid))
+        entry->Flags.add(PascalFormatFlag);
     if (!comment.isEmpty()) {
         QString lines = comment;
         lines.replace(CrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -322,6 +398,9 @@ bool TXGetText::Execute()
         throw Exception(fmt(_("Invalid text domain name: \"%s\""), {defaultDomain}));
 
     LoadIgnoreCatalogue();
+    CollectProjectConstants();
+    if (m_cancelled)
+        return false;
 
     for (const QString &base : std::as_const(m_baseDirectories)) {
         m_baseDirectory = base;
@@ -339,6 +418,10 @@ bool TXGetText::Execute()
     }
     if (m_cancelled)
         return false;
+
+    if (LazarusCompatible)
+        for (const auto &[name, domain] : m_domains)
+            domain->SplitByName(TemplateContexts(domain->name()));
 
     m_addedIgnores = 0;
     HandleIgnores();
@@ -418,7 +501,41 @@ void TXGetText::ReadExcludeFile()
     ReadExcludeRules(m_excludes, file.readAll(), warn);
 }
 
+void TXGetText::CollectProjectConstants()
+{
+    m_projectConstants.clear();
+    // The exclusion rules are not read here: an excluded unit's constants still hold
+    // their values for the units that use them.
+    for (const QString &base : std::as_const(m_baseDirectories)) {
+        m_baseDirectory = base;
+        for (const QString &mask : filemasks) {
+            if (NoWildcards)
+                CollectConstants(mask);
+            else
+                ForEachFileOfMask(mask, [this](const QString &file) { CollectConstants(file); });
+            if (m_cancelled)
+                return;
+        }
+    }
+}
+
+void TXGetText::AddProjectConstants(const TConstTable &constants)
+{
+    for (auto it = constants.constBegin(); it != constants.constEnd(); ++it) {
+        const auto known = m_projectConstants.find(it.key());
+        if (known == m_projectConstants.end())
+            m_projectConstants.insert(it.key(), it.value());
+        else if (known->value != it->value || known->missing != it->missing)
+            *known = TConst{known->name, QString(), known->name};
+    }
+}
+
 void TXGetText::ScanMaskInTree(const QString &mask)
+{
+    ForEachFileOfMask(mask, [this](const QString &file) { ScanFile(file); });
+}
+
+void TXGetText::ForEachFileOfMask(const QString &mask, const std::function<void(const QString &)> &visit)
 {
     const QString normalized = normalizeDelimiters(mask);
     const QString full = expandFileName(isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized);
@@ -453,7 +570,7 @@ void TXGetText::ScanMaskInTree(const QString &mask)
             if (MatchesMask(name, pattern))
                 files.append(name);
         for (const QString &name : sortedByName(files)) {
-            ScanFile(dir + name);
+            visit(dir + name);
             if (m_cancelled)
                 return;
         }
@@ -542,6 +659,23 @@ void TXGetText::HandleIgnores()
         std::erase_if(domain.order,
                       [this](const TXGTDomain::Item *item) { return m_ignore.IsEntry(item->entry.MsgId); });
     }
+}
+
+QSet<QString> TXGetText::TemplateContexts(const QString &domain) const
+{
+    QSet<QString> contexts;
+    const QString file = TemplateFileName(domain);
+    if (!QFileInfo(file).isFile())
+        return contexts;
+    TPoEntryList old;
+    try {
+        old.LoadFromFile(file);
+    } catch (const Exception &) {
+        // What could be read still tells its contexts.
+    }
+    for (const TPoEntry *e : old.Select([](const TPoEntry &e) { return e.HasMsgCtxt(); }, TPoEntryList::Order::Added))
+        contexts.insert(e->MsgCtxt);
+    return contexts;
 }
 
 bool TXGetText::WriteDomainTemplate(TXGTDomain &domain)

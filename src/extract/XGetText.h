@@ -20,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -70,6 +71,10 @@ public:
     TPoEntry *find(const QString &msgid) const;
     // Adds a new entry with that msgid under key; the msgid must not be present yet.
     TPoEntry &add(const QString &msgid, const QString &key);
+    // Gives every entry found under more than one name (reference without a line
+    // number) one entry per name with the name as msgctxt, in its place; so too an entry
+    // of one name in sticky. Entries made so are not found by find().
+    void SplitByName(const QSet<QString> &sticky);
 
     // The entries to be written, in order of first discovery unless sorted. The domain
     // keeps owning entries removed from it.
@@ -121,8 +126,11 @@ private:
 // the expression in mode 1 and is skipped otherwise; unknown, when given, is told its
 // name as written, and so is the identifier a constant's value lacks where that
 // constant is used). Throws EConvertError for a "#" without digits.
+// Identifiers not in constants are looked up in project, when given: the constants of
+// the project's other units.
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
-                             const std::function<void(QStringView)> &unknown = {});
+                             const std::function<void(QStringView)> &unknown = {},
+                             const TConstTable *project = nullptr);
 
 // A text domain name that can be used as the file name of a template in the
 // destination folder: no folder parts, no drive, no control characters.
@@ -149,6 +157,18 @@ public:
     bool OrderbyMsgid = false;
     bool UpdateIgnore = false;
     bool UseIgnoreFile = false;
+    // Carriage returns stay in the msgids (written as \r) for programs that look their
+    // strings up byte for byte; otherwise each CR LF and each lone CR becomes a line feed.
+    bool KeepCarriageReturns = false;
+    // The Free Pascal compiler's unit output folder: a unit's resource strings are taken
+    // from its .rsj file there when that is newer than the unit. Empty: not looked for.
+    QString CompilerOutputPath;
+    // Templates as the Lazarus tools write them: a resource string refers to
+    // unit.identifier, a form string to its form path (form class, object, property, in
+    // lower case), and a msgid found under several such names is one entry per name, each with
+    // the name as its msgctxt (so is one whose name had a msgctxt in the template being
+    // replaced).
+    bool LazarusCompatible = false;
     // Where the ignore catalogue is read from when it is not DestinationPath + "ignore.po"
     // (a run that writes into another folder still honours the project's catalogue).
     QString IgnoreCatalogueSource;
@@ -176,8 +196,10 @@ public:
 
     void HandleIgnores();
 
-    // Used by the scanners.
-    void RecordMsgid(const QString &domain, const QString &msgid, const QString &reference, const QString &comment);
+    // Used by the scanners. A Pascal text (pascalText) that holds Format() directives is
+    // flagged object-pascal-format.
+    void RecordMsgid(const QString &domain, const QString &msgid, const QString &reference, const QString &comment,
+                     bool pascalText = false);
     TXGTDomain &DomainFor(const QString &name);
     QString ReferencePath(const QString &fileName) const;
     void ReportProgress(const QString &task, const QString &fileName, int lineNumber);
@@ -185,11 +207,15 @@ public:
     QString TemplateFileName(const QString &domain) const;
 
     void ScanMaskInTree(const QString &mask);
+    // The files a mask finds, in the order ScanMaskInTree scans them.
+    void ForEachFileOfMask(const QString &mask, const std::function<void(const QString &)> &visit);
     void ScanFile(const QString &name);
     void ScanPascalFile(const QString &fileName);
     void ScanRcFile(const QString &fileName);
     void ScanFormFile(const QString &fileName);
     bool WriteDomainTemplate(TXGTDomain &domain);
+    // The contexts of the template a run is about to replace.
+    QSet<QString> TemplateContexts(const QString &domain) const;
 
     // Inspection (tests, the workbench).
     const TPoEntryList &ignoreCatalogue() const { return m_ignore; }
@@ -209,6 +235,12 @@ private:
     friend class FormScanner;
 
     void ReadExcludeFile();
+    // The first pass: the string constants and resource strings of every Pascal file
+    // the run will scan, so that a unit's strings built from another unit's constants
+    // get their values. Each file is read on its own; the tables are joined in file order.
+    void CollectProjectConstants();
+    void CollectConstants(const QString &name);
+    void AddProjectConstants(const TConstTable &constants);
     void LoadIgnoreCatalogue();
     bool RunCStep();
     bool SaveHeaderBlock(const QString &templateFile, QStringList &block);
@@ -232,6 +264,10 @@ private:
     std::map<QString, std::unique_ptr<TXGTDomain>, DomainOrder> m_domains{DomainOrder{&m_nameCollator}};
     TXGTDomain *m_lastDomain = nullptr;
     std::unique_ptr<CodePageCodec> m_ansi;
+
+    // Upper-cased name to value, of all units; read-only while the files are scanned. A
+    // name defined with different values in several units names itself as missing.
+    TConstTable m_projectConstants;
 
     TPoEntryList m_ignore;
     bool m_ignoreLoadFailed = false;

@@ -253,8 +253,9 @@ private:
     // forms, as the live entry is written.
     static void appendObsoleteLines(QStringList &lines, const TPoEntry &e)
     {
-        const auto add = [&lines](const QString &keyword, QStringView text) {
-            lines.append(QStringLiteral("#~ ") + keyword + QLatin1Char(' ') + EscapeString(text, true));
+        const bool keepCr = e.MsgId.contains(QLatin1Char('\r'));
+        const auto add = [&lines, keepCr](const QString &keyword, QStringView text) {
+            lines.append(QStringLiteral("#~ ") + keyword + QLatin1Char(' ') + EscapeString(text, true, keepCr));
         };
         if (e.HasMsgCtxt())
             add(QStringLiteral("msgctxt"), e.MsgCtxt);

@@ -260,6 +260,9 @@ ProjectSettings LoadProjectSettings(const QString &projectDir, const SelectableL
     s.CodePage = encoding >= 0 && encoding <= 2 ? SourceEncoding(encoding) : SourceEncoding::UsAscii;
     s.nodefault = ini.readBool(SecExtract, QStringLiteral("nodefault"), false);
     s.files = ini.readString(SecExtract, QStringLiteral("files"));
+    s.keepcr = ini.readBool(SecExtract, QStringLiteral("keepcr"), false);
+    s.compileroutput = normalizeDelimiters(ini.readString(SecExtract, QStringLiteral("compileroutput")));
+    s.lazaruscompatible = ini.readBool(SecExtract, QStringLiteral("lazaruscompatible"), false);
 
     if (s.nodefault)
         s.output = ini.readString(SecTemplate, QStringLiteral("output"), QStringLiteral("default"));
@@ -302,6 +305,9 @@ void SaveProjectSettings(const QString &projectDir, const ProjectSettings &s, co
     ini.writeInteger(SecExtract, QStringLiteral("CodePage"), int(s.CodePage));
     ini.writeBool(SecExtract, QStringLiteral("nodefault"), s.nodefault);
     ini.writeString(SecExtract, QStringLiteral("files"), s.files);
+    ini.writeBool(SecExtract, QStringLiteral("keepcr"), s.keepcr);
+    ini.writeString(SecExtract, QStringLiteral("compileroutput"), s.compileroutput);
+    ini.writeBool(SecExtract, QStringLiteral("lazaruscompatible"), s.lazaruscompatible);
 
     ini.writeString(SecTemplate, QStringLiteral("output"), s.nodefault ? s.output : QString());
     ini.writeString(SecTemplate, QStringLiteral("mask"), s.mask);

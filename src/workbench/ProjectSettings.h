@@ -107,6 +107,9 @@ struct ProjectSettings {
     SourceEncoding CodePage = SourceEncoding::UsAscii;
     bool nodefault = false;
     QString files;
+    bool keepcr = false;   // carriage returns stay in the msgids
+    QString compileroutput;   // the compiler's unit output folder (.rsj files); relative to the project
+    bool lazaruscompatible = false;   // references and contexts as the Lazarus tools write them
     // Section "lexkit": templates.
     QString output = QStringLiteral("default");
     QString mask = QStringLiteral("*.pas *.dfm *.inc *.rc *.xfm *.dpr");

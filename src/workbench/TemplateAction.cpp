@@ -116,6 +116,12 @@ void TemplateAction::configure(TXGetText &engine)
     engine.DestinationPath = destination;
     engine.Generator = m_options.generator.isEmpty() ? DefaultGeneratorText() : m_options.generator;
     engine.AddBaseDirectory(m_projectDir);
+    engine.KeepCarriageReturns = m_options.keepCr.value_or(s.keepcr);
+    engine.LazarusCompatible = m_options.lazarusCompatible.value_or(s.lazaruscompatible);
+    if (const QString folder = trimmed(m_options.compilerOutput.value_or(s.compileroutput)); !folder.isEmpty())
+        engine.CompilerOutputPath = expandFileName(isAbsolutePath(normalizeDelimiters(folder))
+                                                       ? normalizeDelimiters(folder)
+                                                       : m_projectDir + normalizeDelimiters(folder));
     engine.AllowNonAscii = s.CodePage != SourceEncoding::UsAscii;
     engine.CodePage = CodePageOf(s.CodePage);
     if (s.nodefault)

@@ -21,6 +21,9 @@ struct TemplateRunOptions {
     std::optional<QString> mask;    // file masks for this run instead of the project's choice
     std::optional<bool> recurse;    // scan subdirectories for this run, or not
     bool overwrite = false;   // replace existing templates without asking
+    std::optional<bool> keepCr;     // keep carriage returns for this run, or not
+    std::optional<QString> compilerOutput;   // the compiler's unit output folder for this run
+    std::optional<bool> lazarusCompatible;   // Lazarus-compatible references and contexts, or not
 };
 
 enum class TemplateResult {

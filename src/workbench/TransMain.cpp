@@ -493,12 +493,31 @@ QWidget *TfrmTransMain::buildOptionPages()
     cbCreateIgnore = named(new QCheckBox(_("Add likely ignores to ignore.po file"), processing), "cbCreateIgnore");
     cbRemoveIgnore = named(new QCheckBox(_("Remove items from text domain present in ignore.po file"), processing),
                            "cbRemoveIgnore");
+    cbKeepCr = named(new QCheckBox(_("Keep carriage returns"), processing), "cbKeepCr");
+    cbKeepCr->setToolTip(_("Templates keep the carriage returns of the strings (written as \\r), for programs "
+                           "that look their strings up byte for byte"));
+    cbLazarusCompatible = named(new QCheckBox(_("Lazarus-compatible catalogues"), processing), "cbLazarusCompatible");
+    cbLazarusCompatible->setToolTip(_("References and contexts as the Lazarus tools write them, so that a Lazarus "
+                                      "project's translations match entry for entry"));
+    edCompilerOutput = named(new QLineEdit(processing), "edCompilerOutput");
+    laCompilerOutput = named(new QLabel(_("Unit output directory of the compiler (.rsj files):"), processing),
+                             "laCompilerOutput");
+    laCompilerOutput->setBuddy(edCompilerOutput);
+    btCompilerOutput = iconButton(processing, "btCompilerOutput", QStyle::SP_DirOpenIcon,
+                                  _("Select the unit output directory of the compiler"));
     cbPoEdit = named(new QCheckBox(_("Edit translation immediately after merging"), processing), "cbPoEdit");
     cbPoEdit->setChecked(true);
     auto *processingLayout = new QVBoxLayout(processing);
     processingLayout->addWidget(rgEncoding);
     processingLayout->addWidget(cbCreateIgnore);
     processingLayout->addWidget(cbRemoveIgnore);
+    processingLayout->addWidget(cbKeepCr);
+    processingLayout->addWidget(cbLazarusCompatible);
+    processingLayout->addWidget(laCompilerOutput);
+    auto *compilerOutput = new QHBoxLayout;
+    compilerOutput->addWidget(edCompilerOutput, 1);
+    compilerOutput->addWidget(btCompilerOutput);
+    processingLayout->addLayout(compilerOutput);
     processingLayout->addWidget(cbPoEdit);
     processingLayout->addStretch();
     pcOptions->addTab(processing, _("Processing"));
@@ -670,6 +689,7 @@ void TfrmTransMain::connectControls()
     connect(rbSingle, &QRadioButton::clicked, this, &TfrmTransMain::rbSingleClick);
     connect(rbMulti, &QRadioButton::clicked, this, &TfrmTransMain::rbMultiClick);
     connect(btCopyDir, &QToolButton::clicked, this, &TfrmTransMain::btCopyDirClick);
+    connect(btCompilerOutput, &QToolButton::clicked, this, &TfrmTransMain::btCompilerOutputClick);
 
     connect(lbLang, &QListWidget::itemSelectionChanged, this, &TfrmTransMain::lbLangClick);
     connect(lbLang, &QListWidget::currentRowChanged, this, &TfrmTransMain::lbLangClick);
@@ -972,6 +992,9 @@ void TfrmTransMain::showProjectSettings(const ProjectSettings &s)
     }
     cbCreateIgnore->setChecked(s.updateignore);
     cbRemoveIgnore->setChecked(s.useignore);
+    cbKeepCr->setChecked(s.keepcr);
+    cbLazarusCompatible->setChecked(s.lazaruscompatible);
+    edCompilerOutput->setText(shown(s.compileroutput));
     cbPoEdit->setChecked(s.StartEditor);
     cbMergeSimilar->setChecked(s.MergeSimilar);
     cbSimilarMethod->setCurrentIndex(std::max(0, cbSimilarMethod->findData(SimilarityMethodName(s.SimilarMethod))));
@@ -1003,6 +1026,9 @@ ProjectSettings TfrmTransMain::currentSettings() const
     s.usemask = rbMask->isChecked();
     s.updateignore = cbCreateIgnore->isChecked();
     s.useignore = cbRemoveIgnore->isChecked();
+    s.keepcr = cbKeepCr->isChecked();
+    s.lazaruscompatible = cbLazarusCompatible->isChecked();
+    s.compileroutput = normalizeDelimiters(edCompilerOutput->text());
     s.CodePage = rbUtf8->isChecked()     ? SourceEncoding::Utf8
                  : rbLatin1->isChecked() ? SourceEncoding::Iso8859_1
                                          : SourceEncoding::UsAscii;
@@ -1234,6 +1260,20 @@ void TfrmTransMain::btCopyDirClick()
                                                        normalizeDelimiters(cbProjDir->currentText()), start);
     if (dir)
         edTargetDir->setText(shown(*dir));
+}
+
+void TfrmTransMain::btCompilerOutputClick()
+{
+    const QString project = normalizeDelimiters(cbProjDir->currentText());
+    QString start = normalizeDelimiters(edCompilerOutput->text());
+    if (trimmed(start).isEmpty())
+        start = project;
+    else if (!isAbsolutePath(start))
+        start = includeTrailingDelimiter(project) + start;
+    const std::optional<QString> dir =
+        chooseDirectory(_("Select the unit output directory of the compiler"), false, project, start);
+    if (dir)
+        edCompilerOutput->setText(shown(*dir));
 }
 
 // ---- The language list ----

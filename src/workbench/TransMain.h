@@ -133,6 +133,11 @@ public:
     QRadioButton *rbUtf8;
     QCheckBox *cbCreateIgnore;
     QCheckBox *cbRemoveIgnore;
+    QCheckBox *cbKeepCr;
+    QCheckBox *cbLazarusCompatible;
+    QLabel *laCompilerOutput;
+    QLineEdit *edCompilerOutput;
+    QToolButton *btCompilerOutput;
     QCheckBox *cbPoEdit;
     QCheckBox *cbMergeSimilar;
     QComboBox *cbSimilarMethod;   // data: SimilarityMethodName()
@@ -200,6 +205,7 @@ public slots:
     void rbSingleClick();
     void rbMultiClick();
     void btCopyDirClick();
+    void btCompilerOutputClick();
     void lbLangClick();
     void lbLangDblClick();
     void cbLangOptionClick();

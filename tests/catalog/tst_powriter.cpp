@@ -225,6 +225,10 @@ private slots:
         QTest::newRow("two letters, line feed, two letters") << "ab\ncd" << ""
             << "msgid \"ab\\n\"\r\n\"cd\"\r\nmsgstr \"\"\r\n\r\n";
         QTest::newRow("CR LF in a translation") << "a" << "bc\r\nd" << "msgid \"a\"\r\nmsgstr \"bc\\n\"\r\n\"d\"\r\n\r\n";
+        QTest::newRow("CR in a msgid is kept, and in its translation") << "a\r\nb\rc" << "x\r\ny\rz"
+            << "msgid \"a\\r\\n\"\r\n\"b\\rc\"\r\nmsgstr \"x\\r\\n\"\r\n\"y\\rz\"\r\n\r\n";
+        QTest::newRow("CR in a plural msgid is kept in every form") << nul(u"a\rb\0as\rb", 8) << nul(u"c\rd\0e\rf", 7)
+            << "msgid \"a\\rb\"\r\nmsgid_plural \"as\\rb\"\r\nmsgstr[0] \"c\\rd\"\r\nmsgstr[1] \"e\\rf\"\r\n\r\n";
         QTest::newRow("empty header") << "" << "" << "msgid \"\"\r\nmsgstr \"\"\r\n\"\"\r\n\r\n";
         QTest::newRow("header") << "" << "Language: de\nX-Generator: t\n"
             << "msgid \"\"\r\nmsgstr \"\"\r\n\"Language: de\\n\"\r\n\"X-Generator: t\\n\"\r\n\r\n";
@@ -247,7 +251,7 @@ private slots:
         // The public keyword writer gives the same lines as the entry writer.
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        WriteKeyword(buffer, u"msgid", msgid.section(QChar(u'\0'), 0, 0), false);
+        WriteKeyword(buffer, u"msgid", msgid.section(QChar(u'\0'), 0, 0), false, msgid.contains(u'\r'));
         QVERIFY(text.startsWith(QString::fromUtf8(buffer.data())));
     }
 

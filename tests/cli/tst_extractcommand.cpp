@@ -37,6 +37,7 @@ private slots:
         QTest::newRow("two folders") << QStringList{"/tmp", "/var"} << "more than one";
         QTest::newRow("missing folder") << QStringList{"/nonexistent/project"} << "does not exist";
         QTest::newRow("mask without value") << QStringList{"/tmp", "--mask"} << "needs a value";
+        QTest::newRow("compiler output without value") << QStringList{"/tmp", "--compiler-output"} << "needs a value";
     }
     void wrongArguments()
     {
@@ -108,6 +109,34 @@ private slots:
         QVERIFY(po.contains("Top text"));
         // The settings file is left as it was.
         QCOMPARE(readFile(dir.filePath(QStringLiteral("lexkit.ini"))), QByteArray("[lexkit]\r\nmask=*.pas\r\n"));
+    }
+
+    // The project settings of the extraction, for one run: carriage returns kept,
+    // Lazarus-compatible references, the compiler's records.
+    void extractionSettingsForOneRun()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("lexkit.ini")), "[lexkit]\r\nmask=*.pas\r\n");
+        writeFile(dir.filePath(QStringLiteral("strs.pas")),
+                  "unit Strs;\ninterface\nresourcestring\n  rsTwo = 'a'#13#10'b';\n  rsValue = 'from the source';\n"
+                  "implementation\nend.\n");
+        writeFile(dir.filePath(QStringLiteral("units/strs.rsj")),
+                  R"({"version":1,"strings":[{"name":"strs.rstwo","value":"a\r\nb"},)"
+                  R"({"name":"strs.rsvalue","value":"as compiled"}]})");
+        const QString out = dir.filePath(QStringLiteral("out"));
+        ProgramRun r = lexkit({dir.path(), QStringLiteral("--output"), out});
+        QCOMPARE(r.exitCode, 0);
+        QByteArray po = readFile(out + QStringLiteral("/default.po"));
+        QVERIFY(po.contains("#: strs.pas:4\r\nmsgid \"a\\n\"\r\n\"b\""));
+        QVERIFY(po.contains("msgid \"from the source\""));
+
+        r = lexkit({dir.path(), QStringLiteral("--output"), out, QStringLiteral("--overwrite"), QStringLiteral("--keep-cr"),
+                    QStringLiteral("--lazarus-compatible"), QStringLiteral("--compiler-output"),
+                    dir.filePath(QStringLiteral("units"))});
+        QCOMPARE(r.exitCode, 0);
+        po = readFile(out + QStringLiteral("/default.po"));
+        QVERIFY2(po.contains("#: strs.rstwo\r\nmsgid \"a\\r\\n\"\r\n\"b\""), po.constData());
+        QVERIFY2(po.contains("#: strs.rsvalue\r\nmsgid \"as compiled\""), po.constData());
     }
 
     void ignoreCatalogue()

@@ -79,6 +79,21 @@ private slots:
         QCOMPARE(readFile(in), goodOut);
     }
 
+    // An entry whose msgid holds carriage returns keeps them, and its translation keeps
+    // its own; so the msgids that differ only by them stay two entries.
+    void carriageReturnsOfAMsgidStay()
+    {
+        QTemporaryDir dir;
+        const QByteArray po = "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
+                              "msgid \"x\\r\\ny\"\nmsgstr \"X\\r\\nY\"\n\nmsgid \"x\\ny\"\nmsgstr \"X\\r\\nY\"\n";
+        const QString in = writeFile(dir, "in.po", po);
+        const ProgramRun r = lexkit({QStringLiteral("format"), in});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.outBytes, QByteArray("msgid \"\"\r\nmsgstr \"\"\r\n\"Language: de\\n\"\r\n\r\n"
+                                        "msgid \"x\\r\\n\"\r\n\"y\"\r\nmsgstr \"X\\r\\n\"\r\n\"Y\"\r\n\r\n"
+                                        "msgid \"x\\n\"\r\n\"y\"\r\nmsgstr \"X\\n\"\r\n\"Y\"\r\n\r\n"));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QByteArray>("input");

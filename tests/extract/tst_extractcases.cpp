@@ -12,6 +12,9 @@
 //   expected/       transcript.txt: every report of the action, one per line, then the
 //                   result; and every file the output folder holds afterwards
 //
+// Every catalogue the run wrote must also pass GNU msgfmt --check (where msgfmt is
+// installed): a template the gettext tools reject is of no use, whatever it holds.
+//
 // Paths in the outputs are written as <OUT>, <PROJECT> and <CASE>, header dates as DATE.
 // With LEXMINT_UPDATE_CASES=1 the test writes what it got into expected/ instead (review
 // the difference before committing it).
@@ -22,7 +25,9 @@
 #include "workbench/TemplateAction.h"
 
 #include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace lexmint;
@@ -190,6 +195,21 @@ void TestExtractCases::run()
     actual.insert(QStringLiteral("transcript.txt"), placeholders.apply(reporter.transcript.join(u'\n') + u'\n'));
     for (const QString &name : filesBelow(out))
         actual.insert(name, placeholders.apply(QString::fromUtf8(readAll(out + u'/' + name))));
+
+    const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+    for (const QString &name : filesBelow(out)) {
+        const QString written = out + u'/' + name;
+        const QString before = caseDir + QStringLiteral("/before/") + name;
+        if (msgfmt.isEmpty() || !name.endsWith(QLatin1String(".po"))
+            || (QFileInfo::exists(before) && readAll(before) == readAll(written)))
+            continue;
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(msgfmt, {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), written});
+        QVERIFY(check.waitForFinished(60000));
+        QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0,
+                 qPrintable(name + QStringLiteral(": ") + QString::fromLocal8Bit(check.readAll())));
+    }
 
     const QString expectedDir = caseDir + QStringLiteral("/expected");
     if (qEnvironmentVariableIntValue("LEXMINT_UPDATE_CASES")) {

@@ -28,6 +28,8 @@ private slots:
     void overwriteWithoutHandler();
     void writtenFilesKeepWhatTheyAre();
     void ignoreCatalogueWithOnlyItsHeader();
+    void compilerRecord_data();
+    void compilerRecord();
 };
 
 void TestXGetText::readStringExpression_data()
@@ -267,6 +269,68 @@ void TestXGetText::ignoreCatalogueWithOnlyItsHeader()
     QFile ignore(dir.filePath(QStringLiteral("ignore.po")));
     QVERIFY(ignore.open(QIODevice::ReadOnly));
     QCOMPARE(ignore.readAll().count("msgid \"\""), 1);
+}
+
+// The compiler's .rsj record of a unit gives its resource strings exactly, when it is
+// newer than the unit; an older one is named in a warning and the source is read.
+void TestXGetText::compilerRecord_data()
+{
+    QTest::addColumn<bool>("recordIsNewer");
+    QTest::newRow("newer record") << true;
+    QTest::newRow("older record") << false;
+}
+
+void TestXGetText::compilerRecord()
+{
+    QFETCH(bool, recordIsNewer);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lib")));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString unit = dir.filePath(QStringLiteral("Strings.pas"));
+    const QString record = dir.filePath(QStringLiteral("lib/strings.rsj"));
+    write(unit, "unit Strings;\ninterface\nresourcestring\n  rsLines = 'one' + sLineBreak + 'two';\n"
+                "  rsFromOther = 'Welcome to ' + CAppName;\n{$IFDEF WINDOWS}\n  rsBranch = 'Windows';\n"
+                "{$ELSE}\n  rsBranch = 'Unix';\n{$ENDIF}\nimplementation\nend.\n");
+    write(record, R"({"version":1,"strings":[
+{"hash":1,"name":"strings.rslines","value":"one\r\ntwo"},
+{"hash":2,"name":"strings.rsfromother","value":"Welcome to Lexmint"},
+{"hash":3,"name":"strings.rsbranch","value":"Unix"},
+{"hash":4,"name":"strings.rsincluded","value":"From an include file"}]})");
+    const QDateTime now = QDateTime::currentDateTime();
+    QFile unitFile(unit), recordFile(record);
+    QVERIFY(unitFile.open(QIODevice::ReadWrite) && recordFile.open(QIODevice::ReadWrite));
+    QVERIFY(unitFile.setFileTime(now.addSecs(-60), QFileDevice::FileModificationTime));
+    QVERIFY(recordFile.setFileTime(now.addSecs(recordIsNewer ? 0 : -120), QFileDevice::FileModificationTime));
+    unitFile.close();
+    recordFile.close();
+
+    TXGetText engine(QStringLiteral("test"));
+    engine.DestinationPath = dir.path();
+    engine.AddBaseDirectory(dir.path());
+    engine.filemasks.add(QStringLiteral("*.pas"));
+    engine.KeepCarriageReturns = true;
+    engine.CompilerOutputPath = dir.filePath(QStringLiteral("lib"));
+    QStringList warnings;
+    engine.OnWarning = [&](TWarningType, const QString &msg, const QString &, const QString &, int) { warnings << msg; };
+    QVERIFY(engine.Execute());
+    const TXGTDomain *domain = engine.findDomain(QStringLiteral("default"));
+    QVERIFY(domain);
+    QStringList msgids;
+    for (const TXGTDomain::Item *item : domain->order)
+        msgids << item->entry.MsgId;
+    if (recordIsNewer) {
+        QCOMPARE(msgids, (QStringList{"one\r\ntwo", "Welcome to Lexmint", "Unix", "From an include file"}));
+        QCOMPARE(warnings, QStringList());
+        // Both branches of the source refer to the compiled value.
+        QCOMPARE(domain->find(QStringLiteral("Unix"))->AutoCommentList.filter(QStringLiteral("#: ")).size(), 2);
+    } else {
+        QCOMPARE(msgids, (QStringList{"one\ntwo", "Welcome to ", "Windows", "Unix"}));
+        QVERIFY2(!warnings.filter(QStringLiteral("is older than the unit")).isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestXGetText)

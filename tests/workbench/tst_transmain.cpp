@@ -263,6 +263,8 @@ private slots:
             {"cbOrder", "QCheckBox"},         {"cbOverwrite", "QCheckBox"},       {"cbBackup", "QCheckBox"},
             {"sbSetAllBu", "QPushButton"},    {"pnStatus", "QWidget"},            {"meProgress", "QPlainTextEdit"},
             {"laProgress", "QLabel"},         {"laLineNr", "QLabel"},             {"btExtract", "QPushButton"},
+            {"cbKeepCr", "QCheckBox"},        {"cbLazarusCompatible", "QCheckBox"}, {"edCompilerOutput", "QLineEdit"},
+            {"btCompilerOutput", "QToolButton"},
             {"btMerge", "QPushButton"},       {"btPoEdit", "QPushButton"},        {"btEdit", "QPushButton"},
             {"btEditIgnore", "QPushButton"},  {"btCopy", "QPushButton"},          {"btAssemble", "QPushButton"},
             {"btnClipBoard", "QToolButton"},  {"btnManual", "QToolButton"},       {"btnHelp", "QToolButton"},
@@ -584,6 +586,9 @@ private slots:
         frm->cbLanguage->setCurrentIndex(frm->selectableLanguages().find(QStringLiteral("it")));
         frm->bbAdd->click();
         frm->cbCreateIgnore->click();
+        frm->cbKeepCr->click();
+        frm->cbLazarusCompatible->click();
+        frm->edCompilerOutput->setText(QStringLiteral("lib/x86_64-linux"));
         frm->pcOptions->setCurrentIndex(2);
         frm->cbProjDir->setCurrentIndex(1);
         emit frm->cbProjDir->activated(1);
@@ -592,6 +597,12 @@ private slots:
         QCOMPARE(iniValue(firstIni, "lexdesk", "ProjectName"), QStringLiteral("First 3.0"));
         QCOMPARE(iniValue(firstIni, "lexdesk", "Language1"), QStringLiteral("it,0"));
         QCOMPARE(iniValue(firstIni, "lexmintkit", "updateignore"), QStringLiteral("1"));
+        QCOMPARE(iniValue(firstIni, "lexmintkit", "keepcr"), QStringLiteral("1"));
+        QCOMPARE(iniValue(firstIni, "lexmintkit", "lazaruscompatible"), QStringLiteral("1"));
+        QCOMPARE(iniValue(firstIni, "lexmintkit", "compileroutput"), QStringLiteral("lib/x86_64-linux"));
+        QVERIFY(!frm->cbKeepCr->isChecked());   // the second project's own settings
+        QVERIFY(!frm->cbLazarusCompatible->isChecked());
+        QCOMPARE(frm->edCompilerOutput->text(), QString());
         QCOMPARE(frm->loadedProjectDir(), second);
         QCOMPARE(frm->cbProjDir->itemText(0), second);
         QCOMPARE(frm->ProjectName->text(), QStringLiteral("Demo 2.0"));

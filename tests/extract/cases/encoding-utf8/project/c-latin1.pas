@@ -1,5 +1,5 @@
 begin
   Show(_('first line is fine'));
   Show(_('café is Latin-1'));
-  Show(_('never reached'));
+  Show(_('after the bad byte, in the other encoding'));
 end.

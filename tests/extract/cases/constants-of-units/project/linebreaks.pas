@@ -1,0 +1,11 @@
+unit LineBreaks;
+
+interface
+
+const
+  LineEnding = #10;
+  sLineBreak = LineEnding;
+
+implementation
+
+end.

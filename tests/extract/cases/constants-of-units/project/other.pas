@@ -1,0 +1,10 @@
+unit Other;
+
+interface
+
+const
+  CTwice = 'second';
+
+implementation
+
+end.

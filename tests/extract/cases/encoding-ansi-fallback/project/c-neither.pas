@@ -1,0 +1,6 @@
+unit c;
+begin
+  Show(_('cafÃ©'));
+  Show(_('bad ÿ here'));
+  Show(_('after'));
+end.
