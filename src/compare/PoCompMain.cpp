@@ -15,6 +15,7 @@
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "frame/VersionInfo.h"
+#include "frame/WindowShortcut.h"
 #include "merge/MergeTranslation.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
@@ -443,12 +444,7 @@ void TfrmMain::buildControls()
     connect(bbFirst, &QToolButton::clicked, this, &TfrmMain::bbFirstClick);
     // The keys of every desktop program, besides the Alt keys of the entry buttons.
     const auto shortcut = [this](const char *name, const QKeySequence &keys, void (TfrmMain::*slot)()) {
-        auto *action = new QAction(this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, slot);
+        connect(AddWindowShortcut(this, name, keys), &QAction::triggered, this, slot);
     };
     shortcut("acSave", QKeySequence::Save, &TfrmMain::saveShortcut);
     shortcut("acOpen", QKeySequence::Open, &TfrmMain::bbEditFileClick);

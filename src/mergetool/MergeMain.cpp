@@ -9,6 +9,7 @@
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"
 #include "frame/VersionInfo.h"
+#include "frame/WindowShortcut.h"
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
 #include "workbench/TemplateAction.h"
@@ -233,12 +234,7 @@ void TfrmMerge::buildControls()
 
     // The keys of every desktop program.
     const auto shortcut = [this](const char *name, const QKeySequence &keys, void (TfrmMerge::*slot)()) {
-        auto *action = new QAction(this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, slot);
+        connect(AddWindowShortcut(this, name, keys), &QAction::triggered, this, slot);
     };
     shortcut("acOpen", QKeySequence::Open, &TfrmMerge::ButtonChooseTranslationClick);
     shortcut("acQuit", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmMerge::btnCloseClick);

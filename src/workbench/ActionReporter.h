@@ -5,6 +5,7 @@
 // thereby serves both front ends and is tested without a window.
 
 #include <QString>
+#include <QStringList>
 
 namespace lexmint {
 
@@ -22,6 +23,36 @@ public:
     // Lets pending window events through during long steps (repaint, cancel click).
     virtual void processEvents() {}
     virtual bool isCancelled() const { return false; }
+};
+
+// The errors of one run over several languages: the first is shown in a message, every
+// one goes to the log with its reason. A failure that strikes each language alike (no
+// compiler, a folder that cannot be written) would otherwise give one box per language.
+class RunErrors {
+public:
+    // Each error's first log line begins with "*** " after the indent, the others line
+    // up beneath it.
+    RunErrors(ActionReporter &reporter, int indent) : m_reporter(reporter), m_indent(indent) {}
+
+    void startRun() { m_shown = false; }
+    void report(const QString &message)
+    {
+        QString text = message;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        const QString first = QString(m_indent, u' ') + QStringLiteral("*** ");
+        const QString next(first.size(), u' ');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            m_reporter.appendLog((i == 0 ? first : next) + lines.at(i));
+        if (!m_shown)
+            m_reporter.showError(message);
+        m_shown = true;
+    }
+
+private:
+    ActionReporter &m_reporter;
+    int m_indent;
+    bool m_shown = false;
 };
 
 } // namespace lexmint

@@ -77,6 +77,7 @@ CompileAction::CompileAction(QString projectDir, ProjectSettings settings, Selec
       m_settings(std::move(settings)),
       m_languages(std::move(languages)),
       m_reporter(reporter),
+      m_errors(reporter, 2),
       m_options(std::move(options))
 {
     m_targetDir = normalizeDelimiters(m_options.targetDir.isEmpty() ? m_settings.CopyPath : m_options.targetDir);
@@ -102,7 +103,7 @@ bool CompileAction::run(const QList<int> &selected)
 {
     m_counts = {};
     m_skipped.clear();
-    m_errorShown = false;
+    m_errors.startRun();
     QList<int> order;
     for (const int i : selected)
         if (i >= 0 && i < m_settings.languages.size() && !order.contains(i))
@@ -149,20 +150,6 @@ bool CompileAction::run(const QList<int> &selected)
     return ok;
 }
 
-// A run tells its first error in a message and every error in the log: a failure that
-// strikes each language alike (no compiler, a folder that cannot be written) would
-// otherwise give one box per language.
-void CompileAction::reportError(const QString &message)
-{
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        m_reporter.appendLog((i == 0 ? QStringLiteral("  *** ") : QStringLiteral("      ")) + lines.at(i));
-    if (!m_errorShown)
-        m_reporter.showError(message);
-    m_errorShown = true;
-}
 
 bool CompileAction::processLanguage(const QString &code)
 {

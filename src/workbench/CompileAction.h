@@ -11,6 +11,7 @@
 
 #include "assemble/EmbedAction.h"
 #include "extract/ConsoleTool.h"
+#include "workbench/ActionReporter.h"
 #include "workbench/ProjectSettings.h"
 
 #include <QList>
@@ -74,7 +75,7 @@ public:
 private:
     bool processLanguage(const QString &code);
     bool compile(const QString &translation, const QString &moFile);
-    void reportError(const QString &message);
+    void reportError(const QString &message) { m_errors.report(message); }
     bool copySingle(const QString &moFile, const QString &code);
     bool copyMultiple(const QString &moFile, const QString &code);
 
@@ -82,11 +83,11 @@ private:
     ProjectSettings m_settings;
     SelectableLanguages m_languages;
     ActionReporter &m_reporter;
+    RunErrors m_errors;
     CompileRunOptions m_options;
     QString m_targetDir;
     CopyCounts m_counts;
     QStringList m_skipped;
-    bool m_errorShown = false;   // the run has shown its one error message
 };
 
 } // namespace lexmint

@@ -22,6 +22,7 @@ MergeAction::MergeAction(QString projectDir, ProjectSettings settings, Selectabl
       m_settings(std::move(settings)),
       m_languages(std::move(languages)),
       m_reporter(reporter),
+      m_errors(reporter, 0),
       m_options(std::move(options))
 {
     if (m_options.generator.isEmpty())
@@ -35,7 +36,7 @@ MergeAction::MergeAction(QString projectDir, ProjectSettings settings, Selectabl
 bool MergeAction::run(const QList<int> &selected)
 {
     m_merged = 0;
-    m_errorShown = false;
+    m_errors.startRun();
     QList<int> order;
     for (const int i : selected)
         if (i >= 0 && i < m_settings.languages.size() && !order.contains(i))
@@ -133,20 +134,6 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
     return outcome;
 }
 
-// A run tells its first error in a message and every error in the log: a failure that
-// strikes each language alike (a folder that cannot be written) would otherwise give one
-// box per language.
-void MergeAction::reportError(const QString &message)
-{
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        m_reporter.appendLog((i == 0 ? QStringLiteral("*** ") : QStringLiteral("    ")) + lines.at(i));
-    if (!m_errorShown)
-        m_reporter.showError(message);
-    m_errorShown = true;
-}
 
 void MergeAction::markIncomplete(int index, const QString &translation)
 {

@@ -10,6 +10,7 @@
 // merge of the same translation elsewhere (Lexfuse, lexkit) waits for it.
 
 #include "mergetool/MergeToolAction.h"
+#include "workbench/ActionReporter.h"
 #include "workbench/ProjectSettings.h"
 
 #include <QList>
@@ -49,16 +50,16 @@ public:
 private:
     enum class Outcome { Merged, Failed };
     Outcome mergeLanguage(int index);
-    void reportError(const QString &message);
+    void reportError(const QString &message) { m_errors.report(message); }
     void markIncomplete(int index, const QString &translation);
 
     QString m_projectDir;
     ProjectSettings m_settings;
     SelectableLanguages m_languages;
     ActionReporter &m_reporter;
+    RunErrors m_errors;
     MergeRunOptions m_options;
     int m_merged = 0;
-    bool m_errorShown = false;   // the run has shown its one error message
 };
 
 } // namespace lexmint

@@ -16,6 +16,7 @@
 #include "frame/ScaledPixels.h"
 #include "frame/ScrollPane.h"
 #include "frame/VersionInfo.h"
+#include "frame/WindowShortcut.h"
 #include "lexmint_version.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
@@ -726,12 +727,7 @@ void TfrmTransMain::connectControls()
     // field has the keys, which then selects its own text.
     const auto shortcut = [this](const char *name, const QKeySequence &keys, void (TfrmTransMain::*slot)(),
                                  QAbstractButton *button) {
-        auto *action = new QAction(this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, slot, button] {
+        connect(AddWindowShortcut(this, name, keys), &QAction::triggered, this, [this, slot, button] {
             if (button->isEnabled())
                 (this->*slot)();
         });
