@@ -8,7 +8,7 @@
 #include "frame/DropDownRows.h"
 #include "frame/FileDialogs.h"
 #include "frame/HelpTopics.h"
-#include "frame/HistoryCombo.h"
+#include "dialogs/HistoryCombo.h"
 #include "frame/InitProg.h"
 #include "frame/MessageDialogs.h"
 #include "frame/Mnemonics.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/CharTableDialog.h"
 #include "dialogs/DialogParts.h"
-#include "frame/HistoryCombo.h"
+#include "dialogs/HistoryCombo.h"
 #include "frame/MessageDialogs.h"
 #include "frame/Placement.h"
 #include "frame/ScaledPixels.h"

@@ -1,6 +1,6 @@
 #include "dialogs/EditHistListDialog.h"
 #include "dialogs/InputTextDialog.h"
-#include "frame/HistoryCombo.h"
+#include "dialogs/HistoryCombo.h"
 #include "frame/Placement.h"
 
 #include "MessageBoxDriver.h"

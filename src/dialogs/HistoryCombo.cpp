@@ -1,4 +1,4 @@
-#include "frame/HistoryCombo.h"
+#include "dialogs/HistoryCombo.h"
 
 #include "dialogs/EditHistListDialog.h"
 #include "platform/IniFile.h"

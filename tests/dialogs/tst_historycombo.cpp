@@ -1,5 +1,5 @@
 #include "dialogs/EditHistListDialog.h"
-#include "frame/HistoryCombo.h"
+#include "dialogs/HistoryCombo.h"
 #include "platform/IniFile.h"
 
 #include "ModalDialogDriver.h"
