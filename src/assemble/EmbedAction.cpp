@@ -1,12 +1,12 @@
 #include "assemble/EmbedAction.h"
 
+#include "actions/ActionReporter.h"
 #include "assemble/AssembleEngine.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "uitranslate/UiText.h"
-#include "workbench/ActionReporter.h"
 
 #include <QDir>
 #include <QFileInfo>

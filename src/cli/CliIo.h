@@ -1,7 +1,7 @@
 #pragma once
 // Console output of the command-line front end: UTF-8, one line per call.
 
-#include "workbench/ActionReporter.h"
+#include "actions/ActionReporter.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,15 @@
 // lexkit merge TRANSLATION [TEMPLATE] [options]: the merge of Lexfuse's Merge button,
 // without a window.
 
+#include "actions/GeneratorText.h"
 #include "cli/CliIo.h"
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
-#include "workbench/TemplateAction.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "uitranslate/UiText.h"
+#include "workbench/TemplateAction.h"
 
 #include <QFile>
 #include <QTemporaryFile>

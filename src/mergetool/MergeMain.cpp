@@ -1,5 +1,7 @@
 #include "mergetool/MergeMain.h"
 
+#include "actions/GeneratorText.h"
+#include "catalog/PoParser.h"
 #include "frame/DropDownRows.h"
 #include "frame/FileDialogs.h"
 #include "frame/HelpTopics.h"
@@ -12,8 +14,6 @@
 #include "frame/WindowShortcut.h"
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
-#include "workbench/TemplateAction.h"
-#include "catalog/PoParser.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"

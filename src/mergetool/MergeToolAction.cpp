@@ -1,12 +1,12 @@
 #include "mergetool/MergeToolAction.h"
 
+#include "actions/CopyFile.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "uitranslate/UiText.h"
-#include "workbench/CopyFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,8 @@
 
 #include "stats/ReleaseGate.h"
 
+#include "actions/ActionReporter.h"
+#include "actions/CopyFile.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -11,8 +13,6 @@
 #include "platform/VisitedFolders.h"
 #include "stats/ReleaseGate.h"
 #include "uitranslate/UiText.h"
-#include "workbench/ActionReporter.h"
-#include "workbench/CopyFile.h"
 
 #include <QDir>
 #include <QFile>

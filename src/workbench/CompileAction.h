@@ -9,9 +9,9 @@
 // name only when the tool has succeeded: a failed or stopped compile leaves an older MO
 // file as it was. The translation itself is only read.
 
+#include "actions/ActionReporter.h"
 #include "assemble/EmbedAction.h"
 #include "extract/ConsoleTool.h"
-#include "workbench/ActionReporter.h"
 #include "workbench/ProjectSettings.h"
 
 #include <QList>

@@ -1,13 +1,14 @@
 #include "workbench/MergeAction.h"
 
+#include "actions/ActionReporter.h"
+#include "actions/CopyFile.h"
+#include "actions/GeneratorText.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/ShellOpen.h"
 #include "stats/PoStatistics.h"
 #include "uitranslate/UiText.h"
-#include "workbench/ActionReporter.h"
-#include "workbench/CopyFile.h"
 #include "workbench/TemplateAction.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 // A merge holds the translation's merge lock while it reads and replaces it, so that a
 // merge of the same translation elsewhere (Lexfuse, lexkit) waits for it.
 
+#include "actions/ActionReporter.h"
 #include "mergetool/MergeToolAction.h"
-#include "workbench/ActionReporter.h"
 #include "workbench/ProjectSettings.h"
 
 #include <QList>

@@ -1,5 +1,7 @@
 #include "workbench/TemplateAction.h"
 
+#include "actions/ActionReporter.h"
+#include "actions/GeneratorText.h"
 #include "extract/XGetText.h"
 #include "frame/VersionInfo.h"
 #include "lexmint_version.h"
@@ -8,23 +10,11 @@
 #include "platform/ProgramFile.h"
 #include "platform/Text.h"
 #include "uitranslate/UiText.h"
-#include "workbench/ActionReporter.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace lexmint {
-
-QString DefaultGeneratorText()
-{
-    const QString program = runningExecutablePath();
-    TFileVersionInfo info;
-    const QString version = ReadVersionInfo(program, info) ? info.Version : QStringLiteral(LEXMINT_VERSION_STRING);
-    QString name = fileNameWithoutExt(extractFileName(program));
-    if (name.isEmpty())
-        name = QStringLiteral("lexkit");
-    return name + u' ' + versionWithComponents(version, 3);
-}
 
 QStringList SplitMaskText(const QString &text)
 {

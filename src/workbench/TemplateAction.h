@@ -34,9 +34,6 @@ enum class TemplateResult {
     Failed,        // an error ended the run (shown through showError)
 };
 
-// "<program file name without extension> <major.minor.release>".
-QString DefaultGeneratorText();
-
 // The file masks of a mask text: pieces between characters up to the blank.
 QStringList SplitMaskText(const QString &text);
 // The items of a comma text: an item ends at a comma or a blank, unless it stands in

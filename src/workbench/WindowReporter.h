@@ -3,7 +3,7 @@
 // status text to its status line, questions and errors into message boxes centred on
 // the window, and a cancel asked for in the window reaches the action.
 
-#include "workbench/ActionReporter.h"
+#include "actions/ActionReporter.h"
 
 #include <QElapsedTimer>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "assemble/EmbedAction.h"
+#include "actions/ActionReporter.h"
 #include "uitranslate/PatchCode.h"
-#include "workbench/ActionReporter.h"
 
 #include <QTest>
 

@@ -19,8 +19,8 @@
 // With LEXMINT_UPDATE_CASES=1 the test writes what it got into expected/ instead (review
 // the difference before committing it).
 
+#include "actions/ActionReporter.h"
 #include "platform/IniFile.h"
-#include "workbench/ActionReporter.h"
 #include "workbench/ProjectSettings.h"
 #include "workbench/TemplateAction.h"
 

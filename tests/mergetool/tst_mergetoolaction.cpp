@@ -1,9 +1,9 @@
 #include "TestFiles.h"
+#include "actions/CopyFile.h"
 #include "mergetool/MergeSettings.h"
 #include "mergetool/MergeToolAction.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
-#include "workbench/CopyFile.h"
 
 #include "PermissionChecks.h"
 

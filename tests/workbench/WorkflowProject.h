@@ -3,7 +3,7 @@
 // blank in its path, its template, its language list, and a recorder of what an action
 // reports.
 
-#include "workbench/ActionReporter.h"
+#include "actions/ActionReporter.h"
 #include "workbench/ProjectSettings.h"
 
 #include "TestFiles.h"

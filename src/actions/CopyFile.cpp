@@ -1,4 +1,4 @@
-#include "workbench/CopyFile.h"
+#include "actions/CopyFile.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Format.h"

@@ -1,5 +1,5 @@
+#include "actions/CopyFile.h"
 #include "platform/FileSystem.h"
-#include "workbench/CopyFile.h"
 
 #include "PermissionChecks.h"
 
