@@ -9,6 +9,10 @@
 //   have them (frame/DesktopApp.h);
 // - a Qt warning fails the test function that caused it, unless the test expected it
 //   with QTest::ignoreMessage. The windows must print none;
+// - a modal window that stays open with no driver answering it (MessageBoxDriver,
+//   ModalDialogDriver answer theirs within milliseconds) fails the running test function
+//   with its title and text and is closed, so a regression that opens a box nobody
+//   expected costs seconds, not the test library's watchdog and every later function;
 // - the lines the offscreen platform plugin prints for requests it cannot carry out
 //   (size hints, raising a window, grabbing the keyboard) are dropped: they tell about
 //   the plugin, not about our windows, and appear under no real window system.
@@ -16,8 +20,14 @@
 #include "frame/DesktopApp.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTest>
 
 namespace lexmint::testing {
@@ -54,6 +64,62 @@ inline void guardingMessageHandler(QtMsgType type, const QMessageLogContext &con
                      context.line);
 }
 
+// Watches for a modal window that nobody answers; see above.
+class UnexpectedModalGuard {
+public:
+    UnexpectedModalGuard()
+    {
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { check(); });
+        m_timer.start();
+    }
+
+private:
+    // Long beside a driver's answer, short beside the watchdog; generous for a loaded
+    // machine running tests under the sanitizers.
+    static constexpr qint64 PatienceMs = 5000;
+
+    static QString describe(QWidget *window)
+    {
+        QString text;
+        if (auto *box = qobject_cast<QMessageBox *>(window))
+            text = box->text();
+        else
+            for (const QLabel *label : window->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    text += (text.isEmpty() ? QString() : QStringLiteral(" / ")) + label->text();
+        return QStringLiteral("an unexpected modal window \"%1\" (%2): %3")
+            .arg(window->windowTitle(), QString::fromLatin1(window->metaObject()->className()), text);
+    }
+
+    void check()
+    {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible()) {
+            m_seen = nullptr;
+            return;
+        }
+        if (window != m_seen) {
+            m_seen = window;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < PatienceMs)
+            return;
+        m_seen = nullptr;
+        const QString what = describe(window);
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        else
+            window->close();
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_since;
+};
+
 template <typename TestObject>
 int runGuiTest(int argc, char **argv, const char *sourceFile)
 {
@@ -62,6 +128,7 @@ int runGuiTest(int argc, char **argv, const char *sourceFile)
     lexmint::UseSuiteStyle();
     lexmint::KeepWindowsInWorkArea();
     TestObject test;
+    const UnexpectedModalGuard modalGuard;
     QTest::setMainSourcePath(sourceFile);
     // The test library installs its own message handler when it starts; ours goes in
     // front of it from then on.
