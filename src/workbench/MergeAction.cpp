@@ -3,6 +3,8 @@
 #include "actions/ActionReporter.h"
 #include "actions/CopyFile.h"
 #include "actions/GeneratorText.h"
+#include "catalog/PoEntryList.h"
+#include "check/PseudoTranslation.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -79,6 +81,34 @@ bool MergeAction::run(const QList<int> &selected)
     return ok;
 }
 
+// The pseudo-language's translation is made anew from the template each time: it has
+// nothing a translator wrote that a merge would have to keep.
+MergeAction::Outcome MergeAction::writePseudoTranslation(int index, const QString &templateFile,
+                                                         const QString &translation)
+{
+    m_reporter.appendLog(fmt(_("Writing the pseudo-translation of %s"), {templateFile}));
+    Outcome outcome = Outcome::Failed;
+    try {
+        FileLock lock;
+        LockTranslationForMerge(lock, translation, m_options.lockWait);
+        TPoEntryList catalogue;
+        if (const int line = catalogue.LoadFromFile(templateFile); line > 0)
+            throw Exception(fmt(_("Error in line %u of file \"%s\""), {line, templateFile}) + QLatin1Char('\n')
+                               + catalogue.LoadError());
+        PseudoOptions options;
+        options.language = QLatin1String(PseudoLanguageCode);
+        PseudoTranslate(catalogue, options);
+        catalogue.SaveToFile(translation, true);
+        markIncomplete(index, translation);
+        m_reporter.appendLog(fmt(_("Pseudo-translation written: %s"), {translation}));
+        outcome = Outcome::Merged;
+    } catch (const Exception &e) {
+        reportError(e.message());
+    }
+    m_reporter.appendLog(QString());
+    return outcome;
+}
+
 MergeAction::Outcome MergeAction::mergeLanguage(int index)
 {
     LanguageEntry &entry = m_settings.languages[index];
@@ -96,6 +126,9 @@ MergeAction::Outcome MergeAction::mergeLanguage(int index)
         reportError(e.message());
         return Outcome::Failed;
     }
+
+    if (code.compare(QLatin1String(PseudoLanguageCode), Qt::CaseInsensitive) == 0)
+        return writePseudoTranslation(index, templateFile, translation);
 
     m_reporter.appendLog(fmt(_("Merging with %s template"), {m_languages.name(entry.listPosition())}));
     Outcome outcome = Outcome::Failed;

@@ -50,6 +50,7 @@ public:
 private:
     enum class Outcome { Merged, Failed };
     Outcome mergeLanguage(int index);
+    Outcome writePseudoTranslation(int index, const QString &templateFile, const QString &translation);
     void reportError(const QString &message) { m_errors.report(message); }
     void markIncomplete(int index, const QString &translation);
 

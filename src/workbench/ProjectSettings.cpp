@@ -156,6 +156,7 @@ SelectableLanguages::SelectableLanguages()
 {
     for (size_t i = 0; i < BuiltInLanguageCodes.size(); ++i)
         m_texts.append(QLatin1String(BuiltInLanguageCodes[i]) + QLatin1String(" - ") + QLatin1String(BuiltInNames[i]));
+    m_texts.append(QLatin1String(PseudoLanguageCode) + QLatin1String(" - Pseudo-translation"));
 }
 
 SelectableLanguages::SelectableLanguages(QStringList displayTexts) : m_texts(std::move(displayTexts))

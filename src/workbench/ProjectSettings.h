@@ -25,13 +25,19 @@ inline constexpr std::array<const char *, 29> BuiltInLanguageCodes = {
     "bg", "cs", "da", "de", "el", "en", "es", "et", "fi", "fr", "hr", "hu", "it", "lt", "lv",
     "nl", "no", "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "zh"};
 
+// The language of pseudo-translations: a code ISO 639 reserves for local use, so it is
+// never a real language. A project that targets it gets a pseudo-translation of the
+// template in place of a merge (accents, brackets, longer texts), compiled and copied
+// like any language, so the running program shows cut-off and untranslated texts.
+inline constexpr const char *PseudoLanguageCode = "qps";
+
 // The languages a project can target, as display texts "code - name".
 class SelectableLanguages {
 public:
     // A list position is stored in 12 bits.
     static constexpr int MaxEntries = 4096;
 
-    // The built-in list of 29 languages.
+    // The built-in list: its 29 languages and the pseudo-language after them.
     SelectableLanguages();
     explicit SelectableLanguages(QStringList displayTexts);
 

@@ -6,6 +6,7 @@
 #include "FakeDesktop.h"
 #include "WorkflowProject.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace lexmint;
@@ -73,6 +74,26 @@ private slots:
         QVERIFY(ini.contains("createbackup=1"));
         QVERIFY(ini.contains("MergeAutoComments=0"));
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("fr"))), (QStringList{"default.ini", "default.po", "default.~po"}));
+    }
+
+    // The pseudo-language gets a pseudo-translation of the template in place of a merge,
+    // made anew each time, that GNU msgfmt takes like any translation.
+    void pseudoLanguageIsWrittenFromTheTemplate()
+    {
+        Project project({QStringLiteral("qps")}, 0);
+        const QString t = project.translation(QStringLiteral("qps"));
+        for (int round = 0; round < 2; ++round) {
+            Recorder recorder;
+            QVERIFY(run(project, recorder, {0}));
+            QCOMPARE(recorder.only(QStringLiteral("log")),
+                     (QStringList{QStringLiteral("Writing the pseudo-translation of %1").arg(project.dir + "default.po"),
+                                  QStringLiteral("Pseudo-translation written: %1").arg(t), ""}));
+        }
+        const QByteArray written = readFile(t);
+        QVERIFY(written.contains("\"Language: qps\\n\""));
+        QVERIFY(QString::fromUtf8(written).contains(QRegularExpression(QStringLiteral("msgid \"Save as...\"\r?\nmsgstr \"\\[\\S"))));
+        QVERIFY(!written.contains("fuzzy"));
+        QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"), {"--check", "-o", "/dev/null", t}), 0);
     }
 
     void threeOfFiveLanguages()

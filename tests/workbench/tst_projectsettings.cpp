@@ -213,7 +213,10 @@ void TestProjectSettings::translationSubdirectory()
 void TestProjectSettings::selectableLanguageFiles()
 {
     QTemporaryDir program;
-    QCOMPARE(SelectableLanguages::load(program.path(), QStringLiteral("de")).count(), 29);
+    // The 29 languages, then the pseudo-language.
+    const SelectableLanguages builtIn = SelectableLanguages::load(program.path(), QStringLiteral("de"));
+    QCOMPARE(builtIn.count(), 30);
+    QCOMPARE(builtIn.code(29), QStringLiteral("qps"));
     QCOMPARE(SelectableLanguages().displayTexts().at(3), QStringLiteral("de - German"));
 
     writeFile(program.filePath(QStringLiteral("Lang/languages.en")), "en - English\r\nfr - French\r\n\r\n\r\n");
