@@ -7,6 +7,7 @@
 #include "extract/SourceScanner.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/VisitedFolders.h"
@@ -28,11 +29,7 @@ const QString CrLf = QStringLiteral("\r\n");
 
 QString xgettextName()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("xgettext.exe");
-#else
-    return QStringLiteral("xgettext");
-#endif
+    return executableFileName(QStringLiteral("xgettext"));
 }
 
 // A canonical decimal integer in 32 bits: 42 and -7, not 042, +7 or -0.

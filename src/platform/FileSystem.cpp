@@ -28,6 +28,11 @@ QString systemErrorMessage(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+QString libraryErrorMessage(int errnoValue)
+{
+    return systemErrorMessage(errnoValue);
+}
+
 size_t qHash(const FileId &id, size_t seed) noexcept
 {
     return qHashMulti(seed, id.device, id.inode);

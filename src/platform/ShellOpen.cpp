@@ -257,6 +257,17 @@ QStringList commandForFile(const QStringList &command, const QString &file)
     return result;
 }
 
+QString defaultTextEditor()
+{
+    const QStringList command = desktopEntryCommand(defaultApplicationEntry(QStringLiteral("text/plain")));
+    if (command.isEmpty())
+        return {};
+    const QString program = command.first();
+    if (!QDir::isAbsolutePath(program))
+        return findExecutableOnPath(program);
+    return QFileInfo(program).isFile() ? program : QString();
+}
+
 QStringList openCommandForDocument(const QString &file)
 {
     for (const QString &type : candidateTypes(file)) {

@@ -88,7 +88,7 @@ bool copyFile(const QString &source, const QString &target, int attributes, qint
     in.close();
     if (out.commit())
         return true;
-    if (!replace && out.failedStep() == SaveStep::Replace && out.systemError() == EEXIST)
+    if (!replace && out.failedStep() == SaveStep::Replace && out.systemError() == SysError::FileExists)
         return false;
     saveFailed(out, target);
 }
