@@ -164,6 +164,11 @@ stamp="$qt_prefix $icu_prefix $gui"
 if [ -f "$out/CMakeCache.txt" ] && [ "$(cat "$out/.lexmint-prefixes" 2>/dev/null)" != "$stamp" ]; then
     rm -rf "$out"
 fi
+# The native build makes the manual (with a build tool, from the English help pages) and
+# the lexkit the tests compare the Windows one with.
+say "Building the manual and lexkit natively"
+BUILD_TARGETS="lexmint_manual lexkit" "$root/scripts/build.sh" >/dev/null
+
 mkdir -p "$out"
 say "Building the suite for Windows into $out"
 # shellcheck disable=SC2086
@@ -172,6 +177,7 @@ cmake -S "$root" -B "$out" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release $launche
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DICU_ROOT="$icu_prefix" \
     -DLEXMINT_BUILD_GUI=$gui -DLEXMINT_BUILD_TESTS=ON -DLEXMINT_SANITIZE_TESTS=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;--prefix;$out/wine;--path;Z:$out/testtools" \
+    -DLEXMINT_NATIVE_LEXKIT="$root/build/bin/lexkit" \
     >"$out/configure.log" || { cat "$out/configure.log" >&2; exit 1; }
 printf '%s' "$stamp" >"$out/.lexmint-prefixes"
 nice cmake --build "$out" --parallel "$jobs"
@@ -191,10 +197,6 @@ for folder in "$out/bin" "$out/tests"; do
 done
 
 # --- The zip -------------------------------------------------------------------------
-# The manual is made by a build tool of the native build from the English help pages.
-say "Making the manual with the native build"
-BUILD_TARGETS=lexmint_manual "$root/scripts/build.sh" >/dev/null
-
 stage="$out/zip/lexmint"
 rm -rf "$out/zip" "$out/lexmint-windows.zip"
 mkdir -p "$stage"
@@ -227,8 +229,9 @@ if [ "$run_tests" = yes ]; then
     # One Wine server for all tests, kept running between them: starting one per test
     # costs seconds, and the first start creates the Wine prefix.
     export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # (-p fails when a server for this prefix runs already, which is as good.)
+    wineserver -p 2>/dev/null || true
     wineboot -i >/dev/null 2>&1 || true
-    wineserver -p
     status=0
     (cd "$out" && ctest --output-on-failure --parallel "$jobs" --timeout 900) || status=$?
     wineserver -k || true

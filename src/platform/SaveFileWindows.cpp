@@ -290,6 +290,15 @@ bool SaveFile::takeName()
         if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
             return fail(SaveStep::Replace, isNamedFile(GetLastError()) ? SysError::FileExists : lastError());
     } else if (m_replacing) {
+        // A file another program holds without sharing its deletion cannot be replaced;
+        // asked first, so that the system's replacement leaves no files of its own
+        // behind when it gives up half way.
+        const HANDLE probe = CreateFileW(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
+            return fail(SaveStep::Replace, lastError());
+        if (probe != INVALID_HANDLE_VALUE)
+            CloseHandle(probe);
         // ReplaceFileW keeps what the old file was (attributes, security, creation time,
         // its short name) on the new contents. A read-only file refuses, as the system
         // refuses writing it.

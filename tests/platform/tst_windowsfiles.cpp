@@ -161,7 +161,7 @@ private slots:
                      qPrintable(message));
             QVERIFY2(message.contains(QDir::toNativeSeparators(name)), qPrintable(message));
             QCOMPARE(readFile(name), Old);
-            QCOMPARE(entriesOf(dir.path()), QStringList{"de.po"});
+            QCOMPARE(entriesOf(dir.path()).join(u','), QStringLiteral("de.po"));
         }
         QCOMPARE(save(name, New), QString());
         QCOMPARE(readFile(name), New);
