@@ -12,7 +12,7 @@
 # of its own for the source packages), then cross-builds Qt and ICU from Debian's source
 # packages once into a cache keyed on their Debian versions, the compiler and the options
 # (LEXMINT_WINDOWS_CACHE, default ~/.cache/lexmint-windows), then the suite into
-# build-windows/. Later runs reuse the cache and the build folder.
+# build-windows/ (LEXMINT_WINDOWS_BUILD). Later runs reuse the cache and the build folder.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
 done
 
 cache=${LEXMINT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lexmint-windows}
-out="$root/build-windows"
+out=${LEXMINT_WINDOWS_BUILD:-$root/build-windows}
 toolchain="$root/cmake/windows/mingw-w64-x86_64.cmake"
 triplet=x86_64-w64-mingw32
 

@@ -2,6 +2,8 @@
 // arguments, printed log and status, exit codes; lexkit stats --check between them.
 
 #include "ProgramRun.h"
+#include "extract/ConsoleTool.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +140,7 @@ private slots:
                            "1 file processed (No copy - No error)"};
         QTest::newRow("compile without msgfmt")
             << QStringList{"compile", "PROJECT", "--lang", "de"} << "/nonexistent"
-            << QStringList{"Execution of \"msgfmt\" failed:\nNo such file or directory (0x00000002)"};
+            << QStringList{"Execution of \"msgfmt\" failed:\n" + lexmint::SystemErrorText(lexmint::SysError::FileNotFound)};
     }
     void failures()
     {
@@ -152,7 +154,9 @@ private slots:
         const ProgramRun r = lexkit(args, path);
         QCOMPARE(r.exitCode, 1);
         for (QString e : errors)
-            QVERIFY2(r.err.contains(e.replace(QStringLiteral("PROJECT"), dir)), qPrintable(r.err));
+            QVERIFY2(r.err.contains(e.contains(QLatin1String("PROJECT"))
+                                        ? QDir::toNativeSeparators(e.replace(QStringLiteral("PROJECT"), dir)) : e),
+                     qPrintable(r.err));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/languages/fr/default.po")));
     }
 };

@@ -4,15 +4,20 @@
  * start a real GNU tool the way they start one on Windows.
  *
  * Wine starts a Linux program from a Windows one, but the handle it returns neither
- * waits for it nor carries its exit code; a small shell script (given in
- * LEXMINT_HOST_TOOL_RUNNER) writes the code to a file when the tool has ended, and this
- * program waits for that file.
+ * waits for it nor carries its exit code, and the program writes to Wine's own output
+ * rather than to this one's pipes; a small shell script (given in
+ * LEXMINT_HOST_TOOL_RUNNER) puts the output and then the exit code into files, and
+ * this program waits for them and passes them on.
  * Arguments that are absolute Windows paths are handed over as Linux paths. */
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <initializer_list>
 
 typedef char *(CDECL *UnixFileName)(const WCHAR *);
 
@@ -121,6 +126,23 @@ int wmain(int argc, wchar_t **argv)
             return 127;
         }
         Sleep(10);
+    }
+    // The tool's bytes as they are, line ends included.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    for (const wchar_t *suffix : {L".out", L".err"}) {
+        wchar_t part[MAX_PATH + 8];
+        swprintf(part, MAX_PATH + 8, L"%ls%ls", exitFile, suffix);
+        if (FILE *in = _wfopen(part, L"rb")) {
+            FILE *to = suffix[1] == L'o' ? stdout : stderr;
+            char block[4096];
+            size_t n;
+            while ((n = fread(block, 1, sizeof block, in)) > 0)
+                fwrite(block, 1, n, to);
+            fclose(in);
+            fflush(to);
+        }
+        DeleteFileW(part);
     }
     int code = 127;
     FILE *f = _wfopen(doneFile, L"r");
