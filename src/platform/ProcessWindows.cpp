@@ -16,8 +16,9 @@ int programStartError(const QString &program)
     if (program.isEmpty() || !QDir::isAbsolutePath(program))
         return ERROR_FILE_NOT_FOUND;
     const DWORD attributes = GetFileAttributesW(nativePath(program).c_str());
+    // A missing folder on the way is a missing program too, as on the other systems.
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return lastError();
+        return GetLastError() == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : lastError();
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return ERROR_ACCESS_DENIED;
     return 0;

@@ -110,7 +110,8 @@ private slots:
         r = lexkit({QStringLiteral("compile"), dir});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-        QVERIFY(r.out.contains(QStringLiteral("Compiled to MO file: ") + de));
+        // Paths as the platform shows them.
+        QVERIFY(QDir::fromNativeSeparators(r.out).contains(QStringLiteral("Compiled to MO file: ") + de));
         QVERIFY(r.out.endsWith(QStringLiteral("\n\n2 files processed (2 copies - No error)\n")));
         const QString copied = dir + QStringLiteral("/locale/de/LC_MESSAGES/default.mo");
         QVERIFY(QFile::exists(dir + QStringLiteral("/locale/fr/LC_MESSAGES/default.mo")));
@@ -122,7 +123,8 @@ private slots:
         // Up to date now: copied again without compiling.
         r = lexkit({QStringLiteral("compile"), dir, QStringLiteral("--lang=de")});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("Copying MO file %1\n  ==> %2\n\n1 file processed (1 copy - No error)\n")
+        QCOMPARE(QDir::fromNativeSeparators(r.out),
+                 QStringLiteral("Copying MO file %1\n  ==> %2\n\n1 file processed (1 copy - No error)\n")
                             .arg(dir + QStringLiteral("/languages/de/default.mo"), copied));
     }
 

@@ -334,7 +334,12 @@ private slots:
         QVERIFY(p.model.SaveEditFile());
         FileStatus status;
         QCOMPARE(statFile(p.edited, status), 0);
+#ifdef Q_OS_WIN
+        // Only the read-only attribute is kept there, and 0640 leaves the file writable.
+        QCOMPARE(status.permissions, 0666);
+#else
         QCOMPARE(status.permissions, 0640);
+#endif
     }
 
     // Whatever the box says by now, a save writes the catalogue only to the file it was
@@ -425,7 +430,7 @@ private slots:
         QVERIFY(p.model.LoadAndCompare(true));
         p.model.CopyEntry(0);
         QVERIFY(!p.model.SaveEditFile());
-        QCOMPARE(p.view.errors, QStringList{message.arg(p.dir.path()) + systemErrorMessage(error)});
+        QCOMPARE(p.view.errors, QStringList{QDir::toNativeSeparators(message.arg(p.dir.path())) + systemErrorMessage(error)});
         QVERIFY(wholeAtEveryStep);
         QVERIFY(p.model.Changed());
         QCOMPARE(readFile(p.edited), ThreeEdited);

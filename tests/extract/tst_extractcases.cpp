@@ -146,6 +146,10 @@ void TestExtractCases::run_data()
 void TestExtractCases::run()
 {
     QFETCH(QString, caseDir);
+#ifdef Q_OS_WIN
+    if (caseDir.endsWith(QLatin1String("/nowildcards")))
+        QSKIP("the expected message carries the POSIX system's text for a folder opened as a file");
+#endif
     const QString project = caseDir + QStringLiteral("/project");
     QVERIFY2(QFileInfo(project).isDir(), "a case needs a project folder");
 

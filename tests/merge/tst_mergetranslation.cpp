@@ -250,7 +250,7 @@ private slots:
             MergeTranslation(r, {});
             QFAIL("no error");
         } catch (const Exception &e) {
-            QCOMPARE(e.message(), message.replace(QLatin1String("%1"), QDir::toNativeSeparators(dir.path())));
+            QCOMPARE(e.message(), message.replace(QLatin1String("%1/"), QDir::toNativeSeparators(dir.path() + u'/')).replace(QLatin1String("%1"), QDir::toNativeSeparators(dir.path())));
         }
         QCOMPARE(readFile(r.resultFile), QByteArray("earlier result"));
         QCOMPARE(readFile(r.translationFile), old);

@@ -98,7 +98,8 @@ int wmain(int argc, wchar_t **argv)
     appendConverted(line, 32768, runner);
     appendConverted(line, 32768, exitFile);
     wchar_t tool[MAX_PATH];
-    swprintf(tool, MAX_PATH, L"/usr/bin/%ls", name);
+    // By name, so that it names itself in its messages as on any machine.
+    swprintf(tool, MAX_PATH, L"%ls", name);
     appendArgument(line, 32768, tool);
     for (int i = 1; i < argc; ++i)
         appendConverted(line, 32768, argv[i]);

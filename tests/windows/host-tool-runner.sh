@@ -5,6 +5,6 @@
 exitfile=$1
 shift
 status=0
-"$@" >"$exitfile.out" 2>"$exitfile.err" </dev/null || status=$?
+PATH=/usr/bin:/bin "$@" >"$exitfile.out" 2>"$exitfile.err" </dev/null || status=$?
 echo "$status" > "$exitfile.part"
 mv "$exitfile.part" "$exitfile.done"

@@ -205,6 +205,10 @@ private slots:
     {
         QFETCH(QString, tool);
         QFETCH(QString, error);
+#ifdef Q_OS_WIN
+        if (!tool.isEmpty() && tool != QLatin1String("real"))
+            QSKIP("the stand-in msgfmt is a shell script");
+#endif
         Project project({QStringLiteral("de")});
         const QString t = project.translation(QStringLiteral("de"));
         const QString mo = project.beside(QStringLiteral("de"), ".mo");
@@ -245,6 +249,14 @@ private slots:
     void compiledAndCopiedMoKeepWhatTheyAre()
     {
         QFETCH(bool, linked);
+#ifdef Q_OS_WIN
+        if (linked)
+            QSKIP("Windows makes symbolic links only with privileges; QFile::link makes shortcuts, which are files");
+        // Only the read-only attribute is kept there, and 0640 leaves a file writable.
+        const int kept = 0666;
+#else
+        const int kept = 0640;
+#endif
         Project project({QStringLiteral("de")});
         const QString t = project.translation(QStringLiteral("de"));
         const QString mo = project.beside(QStringLiteral("de"), ".mo");
@@ -267,7 +279,7 @@ private slots:
         for (const QString &file : {real, copy}) {
             FileStatus status;
             QCOMPARE(statFile(file, status), 0);
-            QCOMPARE(status.permissions, 0640);
+            QCOMPARE(status.permissions, kept);
         }
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
     }
@@ -342,7 +354,7 @@ private slots:
         QStringList targets;
         for (const QString &line : recorder.only(QStringLiteral("log")))
             if (line.startsWith(QLatin1String("  ==> ")))
-                targets << line.mid(6);
+                targets << QDir::fromNativeSeparators(line.mid(6));
         targets.sort();
         QStringList expected = matching;
         expected << blocked;
