@@ -63,7 +63,9 @@ QString toolMessage(const QString &line, const QString &tool)
     const qsizetype exe = line.indexOf(QLatin1String("exe:"));
     if (exe >= 0)
         return trimmed(QStringView(line).mid(exe + 4));
-    for (const QString &prefix : {tool + QLatin1Char(':'), extractFileName(tool) + QLatin1Char(':')})
+    // GNU tools name themselves as they were started, or by their bare name.
+    for (const QString &prefix : {tool + QLatin1Char(':'), extractFileName(tool) + QLatin1Char(':'),
+                                  fileNameWithoutExt(extractFileName(tool)) + QLatin1Char(':')})
         if (line.startsWith(prefix))
             return trimmed(QStringView(line).mid(prefix.size()));
     return line;

@@ -362,7 +362,9 @@ private slots:
         QCOMPARE(targets, expected);
         for (const QString &folder : matching)
             QCOMPARE(readFile(folder + QStringLiteral("default.mo")), QByteArray("MO bytes\n"));
-        const QStringList log = recorder.only(QStringLiteral("log"));
+        QStringList log;
+        for (const QString &line : recorder.only(QStringLiteral("log")))
+            log << QDir::fromNativeSeparators(line);   // paths as the platform shows them
         const qsizetype at = log.indexOf("  ==> " + blocked);
         QCOMPARE(log.value(at + 1), QStringLiteral("  *** Error copying file:"));
         QCOMPARE(log.value(at + 2), "      " + blocked + QStringLiteral("default.mo"));
