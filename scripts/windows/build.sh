@@ -4,7 +4,8 @@
 #
 #   scripts/windows/build.sh [--gui] [--test] [--jobs N]
 #
-#   --gui     also the window programs (Qt Gui and Widgets, the Windows platform plugin)
+#   --gui     Qt with Gui, Widgets and the Windows platform plugin, for the window
+#             programs; it stops there, as the programs do not build for Windows yet
 #   --test    run the tests built for Windows under Wine afterwards (CTest)
 #   --jobs N  parallel jobs (default: the number of processors)
 #
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
         --test) run_tests=yes ;;
         --jobs) shift; jobs=$1 ;;
         --jobs=*) jobs=${1#--jobs=} ;;
-        -h|--help) sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,16s/^# \{0,1\}//p' "$0"; exit 0 ;;
         *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -147,6 +148,12 @@ mkdir -p "$cache/work"
 # interrupted build starts again instead of leaving half a Qt behind.
 [ -f "$icu_prefix/.complete" ] || build_icu
 [ -f "$qt_prefix/.complete" ] || build_qt
+if [ "$gui" = ON ]; then
+    # Their icons are drawn by Qt Svg, whose source Debian does not offer to download.
+    echo "Qt with Gui and Widgets is ready in $qt_prefix; the window programs themselves do" \
+        "not build for Windows yet (their icons need Qt Svg)." >&2
+    exit 1
+fi
 
 # --- The suite -----------------------------------------------------------------------
 mingw_runtime() {
