@@ -3,6 +3,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/SaveFile.h"
+#include "platform/ShellOpen.h"
 
 #include "TestFiles.h"
 
@@ -65,6 +66,77 @@ public:
 
 private:
     HANDLE m_handle;
+};
+
+// A ".txt" association of the test's own for as long as it lives: the user's own
+// classes (which take precedence in the classes root), or where the system does not
+// merge those (Wine) and no association exists yet, the classes root itself.
+class TextAssociation {
+public:
+    explicit TextAssociation(const std::wstring &command)
+    {
+        if (exists(HKEY_CURRENT_USER, L"Software\\Classes\\.txt"))
+            return;
+        write(HKEY_CURRENT_USER, L"Software\\Classes\\", command);
+        if (!visible()) {
+            remove();
+            if (exists(HKEY_CLASSES_ROOT, L".txt"))
+                return;
+            write(HKEY_CLASSES_ROOT, L"", command);
+        }
+        m_usable = visible();
+    }
+    ~TextAssociation() { remove(); }
+    TextAssociation(const TextAssociation &) = delete;
+    TextAssociation &operator=(const TextAssociation &) = delete;
+    bool usable() const { return m_usable; }
+
+private:
+    static bool exists(HKEY root, const wchar_t *key)
+    {
+        HKEY handle = nullptr;
+        if (RegOpenKeyExW(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(handle);
+        return true;
+    }
+    static void set(HKEY root, const std::wstring &key, const std::wstring &value)
+    {
+        HKEY handle = nullptr;
+        if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
+            return;
+        RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                       DWORD((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+    }
+    void write(HKEY root, const std::wstring &prefix, const std::wstring &command)
+    {
+        m_root = root;
+        m_prefix = prefix;
+        m_written = true;
+        set(root, prefix + L".txt", L"LexmintTestText");
+        set(root, prefix + L"LexmintTestText\\shell\\open\\Command", command);
+    }
+    void remove()
+    {
+        if (!m_written)
+            return;
+        RegDeleteTreeW(m_root, (m_prefix + L"LexmintTestText").c_str());
+        RegDeleteTreeW(m_root, (m_prefix + L".txt").c_str());
+        m_written = false;
+    }
+    static bool visible()
+    {
+        wchar_t type[64] = {};
+        LONG size = sizeof type;
+        return RegQueryValueW(HKEY_CLASSES_ROOT, L".txt", type, &size) == ERROR_SUCCESS
+            && std::wstring(type) == L"LexmintTestText";
+    }
+
+    HKEY m_root = nullptr;
+    std::wstring m_prefix;
+    bool m_written = false;
+    bool m_usable = false;
 };
 
 } // namespace
@@ -251,6 +323,31 @@ private slots:
         QCOMPARE(result, 0);
         QCOMPARE(readFile(name), New);
         QCOMPARE(FileLock().lock(name, 0ms), SysError::LockHeld);
+    }
+
+    // --- the text editor from the registry ---
+
+    void textEditorFromTheTxtAssociation_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("found");
+        // %E stands for the editor's path.
+        QTest::newRow("quoted path with a blank, and a placeholder") << QStringLiteral("\"%E\" \"%1\"") << true;
+        QTest::newRow("environment variable in the path") << QStringLiteral("%LEXMINT_NO_SUCH%\\ed.exe %1") << false;
+        QTest::newRow("program that does not exist") << QStringLiteral("\"%E.gone\" %1") << false;
+    }
+    void textEditorFromTheTxtAssociation()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        const QString editor = dir.filePath(QStringLiteral("my editor/edit.exe"));
+        writeFile(editor, "MZ");
+        const TextAssociation association(
+            command.replace(QLatin1String("%E"), QDir::toNativeSeparators(editor)).toStdWString());
+        if (!association.usable())
+            QSKIP("a \".txt\" association of the user's own is in the way");
+        QCOMPARE(defaultTextEditor(), found ? editor : QString());
     }
 
     void errorCodesHaveTheSystemsText()
