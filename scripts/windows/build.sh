@@ -113,8 +113,9 @@ qt_features="-DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATUR
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_testlib=ON -DFEATURE_sql=OFF -DINPUT_openssl=no"
 if [ "$gui" = ON ]; then
-    # The Debian source lacks the tablet and IAccessible2 headers of the Windows plugin.
-    qt_features="$qt_features -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_opengl=OFF
+    # The Debian source lacks the tablet and IAccessible2 headers of the Windows plugin;
+    # the plugin of this Qt does not build without OpenGL (MinGW has opengl32).
+    qt_features="$qt_features -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_opengl_desktop=ON
         -DFEATURE_tabletevent=OFF -DFEATURE_accessibility=ON -DFEATURE_freetype=OFF
         -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_jpeg=OFF
         -DFEATURE_gif=OFF -DFEATURE_vulkan=OFF"
