@@ -6,6 +6,7 @@
 #include "uitranslate/UiText.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <algorithm>
 #include <vector>
 
@@ -57,7 +58,7 @@ bool copyFile(const QString &source, const QString &target, int attributes, qint
 
     FileStatus status;
     if (target.isEmpty() || statFile(source, status) != 0)
-        throw ECopyError(fmt(_("File not found: \"%s\""), {source}), SysError::FileNotFound);
+        throw ECopyError(fmt(_("File not found: \"%s\""), {QDir::toNativeSeparators(source)}), SysError::FileNotFound);
     const qint64 modifiedNs = keptModificationTime(status.modifiedNs);
 
     ReadableFile in;
@@ -88,7 +89,7 @@ bool copyFile(const QString &source, const QString &target, int attributes, qint
     in.close();
     if (out.commit())
         return true;
-    if (!replace && out.failedStep() == SaveStep::Replace && out.systemError() == EEXIST)
+    if (!replace && out.failedStep() == SaveStep::Replace && out.systemError() == SysError::FileExists)
         return false;
     saveFailed(out, target);
 }

@@ -39,7 +39,7 @@ static int withOutputChecked(int exitCode)
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return exitCode;
-    const QString reason = lexmint::systemErrorMessage(errno);
+    const QString reason = lexmint::libraryErrorMessage(errno);
     printErr(reason.isEmpty() ? _("lexkit: cannot write to standard output.")
                               : lexmint::fmt(_("lexkit: cannot write to standard output: %s"), {reason}));
     return exitCode == 0 ? 1 : exitCode;

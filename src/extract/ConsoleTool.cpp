@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Process.h"
+#include "platform/ProgramFile.h"
 #include "platform/Text.h"
 #include "uitranslate/UiText.h"
 
@@ -95,11 +96,7 @@ QString FindTool(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    QString fileName = name;
-#ifdef Q_OS_WIN
-    if (!fileName.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        fileName += QLatin1String(".exe");
-#endif
+    const QString fileName = executableFileName(name);
     if (QCoreApplication::instance()) {
         const QString own = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName);
         if (isExecutableFile(own))

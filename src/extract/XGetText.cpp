@@ -8,6 +8,7 @@
 #include "extract/SourceScanner.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "platform/VisitedFolders.h"
@@ -30,11 +31,7 @@ const QString PascalFormatFlag = QStringLiteral("object-pascal-format");
 
 QString xgettextName()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("xgettext.exe");
-#else
-    return QStringLiteral("xgettext");
-#endif
+    return executableFileName(QStringLiteral("xgettext"));
 }
 
 // A canonical decimal integer in 32 bits: 42 and -7, not 042, +7 or -0.
@@ -68,7 +65,9 @@ QString toolMessage(const QString &line, const QString &tool)
     const qsizetype exe = line.indexOf(QLatin1String("exe:"));
     if (exe >= 0)
         return trimmed(QStringView(line).mid(exe + 4));
-    for (const QString &prefix : {tool + QLatin1Char(':'), extractFileName(tool) + QLatin1Char(':')})
+    // GNU tools name themselves as they were started, or by their bare name.
+    for (const QString &prefix : {tool + QLatin1Char(':'), extractFileName(tool) + QLatin1Char(':'),
+                                  fileNameWithoutExt(extractFileName(tool)) + QLatin1Char(':')})
         if (line.startsWith(prefix))
             return trimmed(QStringView(line).mid(prefix.size()));
     return line;

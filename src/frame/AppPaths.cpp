@@ -2,19 +2,19 @@
 
 #include "frame/InitProg.h"
 #include "platform/Paths.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace lexmint {
 
 KnownFolders KnownFolders::fromSystem()
 {
     KnownFolders f;
-    f.roamingAppData = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    f.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    f.programFiles = QStringLiteral("/usr/bin");
-    f.fallback = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    f.roamingAppData = roamingAppDataFolder();
+    f.documents = documentsFolder();
+    f.programFiles = programFilesFolder();
+    f.fallback = fallbackSettingsFolder();
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/SystemLanguage.h"
 #include "platform/Text.h"
+#include "platform/UserFolders.h"
 #include "uitranslate/UiTranslator.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTranslator>
 
 #include <algorithm>
@@ -123,7 +123,7 @@ StartupContext StartupContext::fromProcess()
     StartupContext c;
     c.executable = QCoreApplication::applicationFilePath();
     c.arguments = QCoreApplication::arguments().mid(1);
-    c.roamingAppData = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    c.roamingAppData = roamingAppDataFolder();
     c.currentDir = QDir::currentPath();
     c.systemUiLanguage = firstSystemUiLanguage();
     c.environment = processEnvironment;

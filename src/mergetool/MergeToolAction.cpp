@@ -29,7 +29,7 @@ void StartTranslationFromTemplate(const QString &templateFile, const QString &tr
 void LockTranslationForMerge(FileLock &lock, const QString &translation, std::chrono::milliseconds wait)
 {
     const int error = lock.lock(translation, wait);
-    if (error == EWOULDBLOCK)
+    if (error == SysError::LockHeld)
         throw Exception(fmt(_("%s is being merged by another program; try again when that has ended."),
                             {QDir::toNativeSeparators(translation)}));
     if (error != 0)

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include "platform/Errors.h"
+#include "platform/SystemCodePage.h"
 
 #include <QtGlobal>
 #include <array>
@@ -104,7 +105,8 @@ int ansiCodePage()
     const int cp = qEnvironmentVariableIntValue("LEXMINT_ANSI_CODEPAGE", &ok);
     if (ok && cp > 0 && cp != CP_UTF8 && isCodePageSupported(cp))
         return cp;
-    return 1252;
+    const int system = systemAnsiCodePage();
+    return system > 0 && isCodePageSupported(system) ? system : 1252;
 }
 
 int resolveCodePage(int codePage)

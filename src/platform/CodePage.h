@@ -1,8 +1,9 @@
 #pragma once
 // Text in Windows code pages, by their Windows numbers, converted through ICU.
 //
-// Code page 0 stands for the system's ANSI code page: Windows-1252 unless the
-// environment variable LEXMINT_ANSI_CODEPAGE names another number. 65001 is UTF-8.
+// Code page 0 stands for the system's ANSI code page: the environment variable
+// LEXMINT_ANSI_CODEPAGE may name one; else Windows' own (GetACP) on Windows, and
+// Windows-1252 elsewhere. 65001 is UTF-8.
 
 #include <QByteArray>
 #include <QByteArrayView>

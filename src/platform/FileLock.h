@@ -21,7 +21,7 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     // Takes the lock on the existing file `path` (the file a link leads to), waiting
-    // up to `wait` while another holds it. Returns 0; EWOULDBLOCK when the wait ran
+    // up to `wait` while another holds it. Returns 0; SysError::LockHeld when the wait ran
     // out; or the system's error for a file that cannot be opened.
     int lock(const QString &path, std::chrono::milliseconds wait);
     void unlock();

@@ -54,6 +54,11 @@ QString systemErrorMessage(int code)
     return text;
 }
 
+QString libraryErrorMessage(int errnoValue)
+{
+    return systemErrorMessage(errnoValue);
+}
+
 size_t qHash(const FileId &id, size_t seed) noexcept
 {
     return qHashMulti(seed, id.device, id.inode);

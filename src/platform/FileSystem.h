@@ -4,8 +4,9 @@
 // files step by step with an error code for every step (files are replaced through
 // SaveFile.h).
 //
-// Error codes are the system's own numbers (errno here); 0 means success. Callers keep
-// them to show the system's message text and to tell "file not found" from "disk full".
+// Error codes are the system's own numbers (errno; GetLastError() on Windows); 0 means
+// success. Callers keep them to show the system's message text and to tell "file not
+// found" from "disk full".
 
 #include <QString>
 #include <QtGlobal>
@@ -16,9 +17,20 @@ namespace lexmint {
 
 // System error codes the suite refers to by meaning.
 namespace SysError {
+#ifdef Q_OS_WIN
+// The numbers GetLastError() gives.
+inline constexpr int FileNotFound = 2;      // ERROR_FILE_NOT_FOUND
+inline constexpr int AccessDenied = 5;      // ERROR_ACCESS_DENIED
+inline constexpr int DiskFull = 112;        // ERROR_DISK_FULL
+inline constexpr int FileExists = 183;      // ERROR_ALREADY_EXISTS
+inline constexpr int LockHeld = 33;         // ERROR_LOCK_VIOLATION
+#else
 inline constexpr int FileNotFound = ENOENT;
 inline constexpr int AccessDenied = EACCES;
 inline constexpr int DiskFull = ENOSPC;
+inline constexpr int FileExists = EEXIST;
+inline constexpr int LockHeld = EWOULDBLOCK;   // another holds a FileLock
+#endif
 inline constexpr int WaitTimeout = 258; // the wait for a process ended before the process
 } // namespace SysError
 
@@ -26,6 +38,9 @@ inline constexpr int WaitTimeout = 258; // the wait for a process ended before t
 // that speaks another language than the system's locale the text comes in that language
 // where the system has a translation of it (see setSystemTextTranslation).
 QString systemErrorMessage(int code);
+// The text for an errno value the C library set (a failed write to standard output),
+// which on Windows is not a system error code.
+QString libraryErrorMessage(int errnoValue);
 
 // The translation of one of the system's own texts into the program's language, or a
 // null QString. Set once by the user-interface translation runtime of the process.
@@ -54,13 +69,15 @@ struct FileStatus {
     bool isRegularFile = false;
     qint64 size = 0;
     qint64 modifiedNs = 0;   // modification time, nanoseconds since 1970-01-01 UTC
-    int permissions = 0;     // POSIX permission bits (0777 mask)
+    int permissions = 0;     // POSIX permission bits (0777 mask); on Windows 0444 or
+                             // 0666 after the read-only attribute, 0777 for folders
     FileId id;
 };
 // Follows symbolic links. Returns 0 or the error code.
 int statFile(const QString &path, FileStatus &status);
 
 int setFileModificationTime(const QString &path, qint64 modifiedNs);
+// On Windows only the write bits count: none of them sets the read-only attribute.
 int setFilePermissions(const QString &path, int permissions);
 
 // A file opened for reading, closed when destroyed.

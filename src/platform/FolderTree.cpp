@@ -13,14 +13,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Native names: bytes on POSIX systems, UTF-16 on Windows.
 fs::path toPath(const QString &path)
 {
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdWString());
+#else
     return fs::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 QString fromPath(const fs::path &path)
 {
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
 }
 
 void recordError(DeleteTreeResult &result, const fs::path &path, const std::error_code &error)
@@ -38,6 +47,19 @@ bool removeEntry(const fs::path &path, DeleteTreeResult &result, int &counter)
         ++counter;
         return true;
     }
+#ifdef Q_OS_WIN
+    // Windows keeps a read-only file from being deleted; the POSIX systems, whose rule
+    // the tree follows, look at the folder only.
+    std::error_code ignored;
+    const fs::perms perms = fs::status(path, ignored).permissions();
+    if (!ignored && (perms & fs::perms::owner_write) == fs::perms::none) {
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+        if (!ignored && fs::remove(path, error)) {
+            ++counter;
+            return true;
+        }
+    }
+#endif
     recordError(result, path, error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
     return false;
 }

@@ -5,9 +5,12 @@
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <features.h>
-#endif
-#if defined(__linux__) && defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+// Nested: off glibc the macro does not exist, and a call of it is an error even behind &&.
+#if __GLIBC_PREREQ(2, 33)
 #define LEXMINT_TUNE_HEAP 1
+#endif
+#endif
+#ifdef LEXMINT_TUNE_HEAP
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>

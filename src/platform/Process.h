@@ -28,7 +28,8 @@ int processStartErrorCode(const QProcess &process);
 int processExitResult(const QProcess &process);
 
 // Call before start(): the process and whatever it starts get a process group of their
-// own, so that killProcessGroup() ends all of them.
+// own, so that killProcessGroup() ends all of them. On Windows a console tool also gets
+// no console window.
 void useOwnProcessGroup(QProcess &process);
 // Kills the process and its group and reaps it.
 void killProcessGroup(QProcess &process);
@@ -50,8 +51,12 @@ public:
 
 private:
     qint64 m_pid = 0;
+#ifdef Q_OS_WIN
+    void *m_handle = nullptr; // the process, opened to wait for it
+#else
     int m_pidFd = -1;
     bool m_polling = false;   // no process descriptor on this system: poll by id
+#endif
 };
 
 } // namespace lexmint

@@ -16,4 +16,13 @@ QString runningExecutablePath()
 #endif
 }
 
+QString executableFileName(const QString &name)
+{
+#ifdef Q_OS_WIN
+    if (!name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        return name + QLatin1String(".exe");
+#endif
+    return name;
+}
+
 } // namespace lexmint

@@ -73,7 +73,7 @@ public:
     void setNewFilePermissions(int bits) { m_newFilePermissions = bits & 0777; }
     void setModificationTime(qint64 ns) { m_modifiedNs = ns; }
     // Off: the new file takes the name only while no file has it; commit() fails with
-    // EEXIST (step Replace) when one appeared, and that file stays as it is.
+    // SysError::FileExists (step Replace) when one appeared, and that file stays as it is.
     void setReplaceExisting(bool replace) { m_replaceExisting = replace; }
     void setStepCheck(SaveStepCheck check) { m_stepCheck = std::move(check); }
 

@@ -406,6 +406,17 @@ QStringList openCommandForType(const QString &mimeType, const QString &file)
     return openCommandForTypes(types, file);
 }
 
+QString defaultTextEditor()
+{
+    const QStringList command = desktopEntryCommand(defaultApplicationEntry(QStringLiteral("text/plain")));
+    if (command.isEmpty())
+        return {};
+    const QString program = command.first();
+    if (!QDir::isAbsolutePath(program))
+        return findExecutableOnPath(program);
+    return QFileInfo(program).isFile() ? program : QString();
+}
+
 QStringList openCommandForDocument(const QString &file)
 {
     return openCommandForTypes(candidateTypes(file), file);

@@ -2,6 +2,7 @@
 // Opening a document with the desktop's default application for its type, or starting a
 // program, optionally waiting until it has ended.
 //
+// On Windows the shell does both (ShellExecuteExW with its "open" verb); elsewhere:
 // The default application comes from xdg-mime (the file's type, then the application
 // registered for it, trying the type's broader types as well; never one of the suite's
 // own programs) and its desktop entry, whose command is started with an argument list,
@@ -26,6 +27,17 @@ using ClosingPredicate = std::function<bool()>;
 bool ShellOpenAndWait(const QString &file, const QString &parameters, const ClosingPredicate &isClosing = {});
 // The same without waiting.
 bool ShellOpen(const QString &file, const QString &parameters);
+
+// The program of the desktop's default application for plain text files (on Windows
+// the program of the ".txt" type's "open" command in the registry, on other desktops
+// the default application for text/plain), when it names an existing file; else empty.
+QString defaultTextEditor();
+
+// The program of a command line as the registry holds it: leading blanks dropped; a
+// command beginning with a double quote gives the text up to the first blank outside
+// double quotes with the quotes removed, any other the text up to the first blank.
+// Environment variables stay as they are.
+QString programOfCommandLine(const QString &command);
 
 // The desktop entry (".desktop" file) of the default application for a MIME type, or
 // empty.

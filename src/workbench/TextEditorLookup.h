@@ -7,9 +7,8 @@
 namespace lexmint {
 
 // The editor program: `configured` (the Editor settings value) when it names an
-// existing file; otherwise the program of the desktop's default application for
-// text/plain (the first item of its command, looked up on PATH when it is a bare name);
-// otherwise empty, and the window asks the user to choose one.
+// existing file; otherwise the desktop's default editor for plain text (see
+// defaultTextEditor()); otherwise empty, and the window asks the user to choose one.
 QString findTextEditor(const QString &configured);
 
 // The command that opens file in the text editor: `configured` when it names an existing

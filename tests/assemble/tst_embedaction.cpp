@@ -101,8 +101,13 @@ private slots:
 
     void executablesOffered()
     {
-        QCOMPARE(embeddableExecutables(m_dir), (QStringList{QStringLiteral("app.exe"), QStringLiteral("launcher"),
-                                                            QStringLiteral("libcore.so"), QStringLiteral("Tools.DLL")}));
+        QStringList expected{QStringLiteral("app.exe"), QStringLiteral("launcher"), QStringLiteral("libcore.so"),
+                             QStringLiteral("Tools.DLL")};
+#ifdef Q_OS_WIN
+        // Windows has no executable bit: a file without extension is no program there.
+        expected.removeOne(QStringLiteral("launcher"));
+#endif
+        QCOMPARE(embeddableExecutables(m_dir), expected);
     }
 
     void embedsChosenCataloguesIntoChosenExecutables()

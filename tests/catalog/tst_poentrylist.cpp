@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QBuffer>
 
-#include <unistd.h>
+#include <filesystem>
 
 using namespace lexmint;
 
@@ -469,7 +469,9 @@ private slots:
         QTemporaryDir dir;
         const QString target = writeFile(dir, "ignore.po", "msgid \"old\"\nmsgstr \"\"\n");
         const QString held = dir.filePath(QStringLiteral("held.po"));
-        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(held).constData()) == 0);
+        std::error_code linked;
+        std::filesystem::create_hard_link(target.toStdWString(), held.toStdWString(), linked);
+        QVERIFY2(!linked, linked.message().c_str());
         TPoEntryList list;
         add(list, QStringLiteral("a"), QStringLiteral("b"));
         list.SaveToFile(target, true);

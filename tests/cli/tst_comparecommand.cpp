@@ -123,7 +123,7 @@ private slots:
                 .replace(QLatin1String("%D"), f.dir.path());
         const ProgramRun r = lexkit(args);
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(r.err.trimmed(), QString(message).replace(QLatin1String("%D"), f.dir.path()));
+        QCOMPARE(r.err.trimmed(), QString(message).replace(QLatin1String("%D/"), QDir::toNativeSeparators(f.dir.path() + u'/')));
         QCOMPARE(readFile(f.edited), Edited);
         QCOMPARE(f.entries(), QStringList({"de.po", "new.po"}));
     }

@@ -142,7 +142,7 @@ private slots:
             QFile::remove(f.templ);
         const ProgramRun r = lexkit(QStringList{f.translation, f.templ} + args);
         QCOMPARE(r.exitCode, exitCode);
-        QCOMPARE(r.err, message.replace(QLatin1String("%1"), f.dir.path()));
+        QCOMPARE(r.err, message.replace(QLatin1String("%1/"), QDir::toNativeSeparators(f.dir.path() + u'/')).replace(QLatin1String("%1"), QDir::toNativeSeparators(f.dir.path())));
         QCOMPARE(readFile(f.translation), old);
         const QStringList expected = templ.isNull() ? QStringList{"de.po"} : QStringList{"de.po", "default.pot"};
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);

@@ -3,6 +3,8 @@
 
 #include "ProgramRun.h"
 #include "TestFiles.h"
+#include "extract/ConsoleTool.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +127,8 @@ private slots:
         r = lexkit({QStringLiteral("compile"), dir});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-        QVERIFY(r.out.contains(QStringLiteral("Compiled to MO file: ") + de));
+        // Paths as the platform shows them.
+        QVERIFY(QDir::fromNativeSeparators(r.out).contains(QStringLiteral("Compiled to MO file: ") + de));
         QVERIFY(r.out.endsWith(QStringLiteral("\n\n2 files processed (2 copies - No error)\n")));
         const QString copied = dir + QStringLiteral("/locale/de/LC_MESSAGES/default.mo");
         QVERIFY(QFile::exists(dir + QStringLiteral("/locale/fr/LC_MESSAGES/default.mo")));
@@ -137,7 +140,8 @@ private slots:
         // Up to date now: copied again without compiling.
         r = lexkit({QStringLiteral("compile"), dir, QStringLiteral("--lang=de")});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("Copying MO file %1\n  ==> %2\n\n1 file processed (1 copy - No error)\n")
+        QCOMPARE(QDir::fromNativeSeparators(r.out),
+                 QStringLiteral("Copying MO file %1\n  ==> %2\n\n1 file processed (1 copy - No error)\n")
                             .arg(dir + QStringLiteral("/languages/de/default.mo"), copied));
     }
 
@@ -155,7 +159,7 @@ private slots:
                            "1 file processed (No copy - 1 error)"};
         QTest::newRow("compile without msgfmt")
             << QStringList{"compile", "PROJECT", "--lang", "de"} << "/nonexistent"
-            << QStringList{"Execution of \"msgfmt\" failed:\nNo such file or directory (0x00000002)"};
+            << QStringList{"Execution of \"msgfmt\" failed:\n" + lexmint::SystemErrorText(lexmint::SysError::FileNotFound)};
     }
     void failures()
     {
@@ -169,7 +173,9 @@ private slots:
         const ProgramRun r = lexkit(args, path);
         QCOMPARE(r.exitCode, 1);
         for (QString e : errors)
-            QVERIFY2(r.err.contains(e.replace(QStringLiteral("PROJECT"), dir)), qPrintable(r.err));
+            QVERIFY2(r.err.contains(e.contains(QLatin1String("PROJECT"))
+                                        ? QDir::toNativeSeparators(e.replace(QStringLiteral("PROJECT"), dir)) : e),
+                     qPrintable(r.err));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/languages/fr/default.po")));
     }
 };

@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_LINUX
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 class EnforcedPermissions {
 public:
+#ifdef Q_OS_LINUX
     EnforcedPermissions()
     {
         m_header.version = _LINUX_CAPABILITY_VERSION_3;
@@ -30,6 +33,11 @@ public:
         if (m_changed)
             ::syscall(SYS_capset, &m_header, m_saved);
     }
+#else
+    // Elsewhere nothing passes the checks on its own; effective() tells whether the
+    // system refuses at all (Windows ignores the read-only attribute of a folder).
+    EnforcedPermissions() = default;
+#endif
     EnforcedPermissions(const EnforcedPermissions &) = delete;
     EnforcedPermissions &operator=(const EnforcedPermissions &) = delete;
 
@@ -46,10 +54,12 @@ public:
         return refused;
     }
 
+#ifdef Q_OS_LINUX
 private:
     __user_cap_header_struct m_header{};
     __user_cap_data_struct m_saved[2]{};
     bool m_changed = false;
+#endif
 };
 
 // Use inside a test function: QSKIPs when access cannot be refused on this system.

@@ -43,5 +43,10 @@ inline ProgramRun runProgram(const QString &program, const QStringList &args, co
     r.outBytes = p.readAllStandardOutput();
     r.out = QString::fromUtf8(r.outBytes);
     r.err = QString::fromUtf8(p.readAllStandardError());
+#ifdef Q_OS_WIN
+    // Text written to the console ends its lines as the platform does.
+    r.out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    r.err.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#endif
     return r;
 }

@@ -348,7 +348,12 @@ private slots:
         QVERIFY(p.model.SaveEditFile());
         FileStatus status;
         QCOMPARE(statFile(p.edited, status), 0);
+#ifdef Q_OS_WIN
+        // Only the read-only attribute is kept there, and 0640 leaves the file writable.
+        QCOMPARE(status.permissions, 0666);
+#else
         QCOMPARE(status.permissions, 0640);
+#endif
     }
 
     // Whatever the box says by now, a save writes the catalogue only to the file it was
@@ -439,7 +444,7 @@ private slots:
         QVERIFY(p.model.LoadAndCompare(true));
         p.model.CopyEntry(0);
         QVERIFY(!p.model.SaveEditFile());
-        QCOMPARE(p.view.errors, QStringList{message.arg(p.dir.path()) + systemErrorMessage(error)});
+        QCOMPARE(p.view.errors, QStringList{QDir::toNativeSeparators(message.arg(p.dir.path())) + systemErrorMessage(error)});
         QVERIFY(wholeAtEveryStep);
         QVERIFY(p.model.Changed());
         QCOMPARE(readFile(p.edited), ThreeEdited);
@@ -464,8 +469,13 @@ private slots:
         QVERIFY(p.model.LoadAndCompare(true));
         p.model.CopyEntry(0);
         QVERIFY(!p.model.SaveEditFile());
+#ifdef Q_OS_WIN
+        const int inTheWay = SysError::AccessDenied;   // what the system says to a folder opened as a file
+#else
+        const int inTheWay = EISDIR;
+#endif
         QCOMPARE(p.view.errors, QStringList{QStringLiteral("Cannot create the backup \"%1.bak\". %2")
-                                                .arg(p.edited, systemErrorMessage(EISDIR))});
+                                                .arg(QDir::toNativeSeparators(p.edited), systemErrorMessage(inTheWay))});
         QVERIFY(p.model.Changed());
         QCOMPARE(readFile(p.edited), ThreeEdited);
         QCOMPARE(p.files(), QStringList({"de.po", "de.po.bak", "new.po"}));
@@ -493,6 +503,9 @@ private slots:
     // old file itself.
     void savedFileKeepsWhatItIs()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows makes symbolic links only with privileges; QFile::link makes shortcuts, which are files");
+#endif
         Pair p(ThreeEdited, ThreeComparison);
         QVERIFY(QDir(p.dir.path()).mkdir(QStringLiteral("store")));
         const QString real = p.dir.filePath(QStringLiteral("store/de.po"));
@@ -668,7 +681,7 @@ private slots:
             QFile::remove(p.edited);
         QVERIFY(!p.model.LoadAndCompare(true));
         QCOMPARE(int(p.model.LastLoadFailure().kind), kind);
-        QCOMPARE(p.view.status, status.arg(p.dir.path()));
+        QCOMPARE(p.view.status, QDir::toNativeSeparators(status.arg(p.dir.path())));
         QVERIFY(p.model.IdList().empty());
         QVERIFY(!p.model.PeRef());
     }
@@ -679,7 +692,7 @@ private slots:
         QFile::remove(p.comparison);
         QVERIFY(!p.model.LoadAndCompare(true));
         QVERIFY2(p.view.status.startsWith(QStringLiteral("Error reading po files! ")), qPrintable(p.view.status));
-        QVERIFY2(p.view.status.contains(p.comparison), qPrintable(p.view.status));
+        QVERIFY2(p.view.status.contains(QDir::toNativeSeparators(p.comparison)), qPrintable(p.view.status));
         // The edited file did load: a later comparison needs only the other file.
         QCOMPARE(p.model.LoadedEditFile(), p.edited);
     }

@@ -220,6 +220,9 @@ void TestXGetText::overwriteWithoutHandler()
 // and the ignore catalogue keep their permission bits.
 void TestXGetText::writtenFilesKeepWhatTheyAre()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows makes symbolic links only with privileges; QFile::link makes shortcuts, which are files");
+#endif
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("store")));
     const QString real = dir.filePath(QStringLiteral("store/default.po"));

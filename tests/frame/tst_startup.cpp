@@ -238,7 +238,7 @@ private slots:
     void initPathsPublishesOnce()
     {
         const QString exe = QCoreApplication::applicationFilePath();
-        QCOMPARE(startupValues().PrgName, QFileInfo(exe).fileName());
+        QCOMPARE(startupValues().PrgName, QFileInfo(exe).completeBaseName());   // without ".exe"
         QVERIFY(startupValues().CfgName.isEmpty());
 
         const StartupValues &v = InitPaths(QStringLiteral("Lexdesk/"), {}, {"delphi10", "units", "units"});

@@ -297,7 +297,7 @@ private slots:
         QVERIFY(!MergeTranslation(r, [&](const MergeLoadError &e) { reports.append(e); }));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports[0].line, 4);
-        QCOMPARE(reports[0].message(), QStringLiteral("Error in line 4 of file \"%1\"").arg(old));
+        QCOMPARE(reports[0].message(), QStringLiteral("Error in line 4 of file \"%1\"").arg(QDir::toNativeSeparators(old)));
         QVERIFY(reports[0].detail.contains(QLatin1String("Illegal line: msgtxt")));
         QVERIFY(!QFile::exists(r.resultFile));
     }
@@ -338,7 +338,7 @@ private slots:
             MergeTranslation(r, {});
             QFAIL("no error");
         } catch (const Exception &e) {
-            QCOMPARE(e.message(), message.replace(QLatin1String("%1"), dir.path()));
+            QCOMPARE(e.message(), message.replace(QLatin1String("%1/"), QDir::toNativeSeparators(dir.path() + u'/')).replace(QLatin1String("%1"), QDir::toNativeSeparators(dir.path())));
         }
         QCOMPARE(readFile(r.resultFile), QByteArray("earlier result"));
         QCOMPARE(readFile(r.translationFile), old);

@@ -60,6 +60,9 @@ private slots:
 
     void userLocaleOfTheTestEnvironment()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the user's locale from its settings, not from LC_ALL");
+#endif
         // The tests run with LC_ALL=C.UTF-8, which stands for the root collation.
         QCOMPARE(Collator::userLocaleName(), QString());
         QCOMPARE(Collator().localeName(), QStringLiteral("root"));

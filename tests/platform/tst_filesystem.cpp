@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <filesystem>
+
 using namespace lexmint;
 
 namespace {
@@ -44,6 +46,9 @@ class TestFileSystem : public QObject {
 private slots:
     void linkLoopsAreWalkedOnceAndLinkedTreesFollowed()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows makes symbolic links only with privileges; QFile::link makes shortcuts, which are files");
+#endif
         QTemporaryDir tmp;
         const QString root = tmp.filePath(QStringLiteral("project"));
         makeFile(root + QStringLiteral("/main.pas"));
@@ -68,7 +73,12 @@ private slots:
         QTemporaryDir tmp;
         const QString file = tmp.filePath(QStringLiteral("sub/de.po"));
         makeFile(file);
+#ifdef Q_OS_WIN
+        // A second name of the file; symbolic links need privileges there.
+        std::filesystem::create_hard_link(file.toStdWString(), tmp.filePath(QStringLiteral("alias.po")).toStdWString());
+#else
         link(file, tmp.filePath(QStringLiteral("alias.po")));
+#endif
         QVERIFY(isSameFile(file, tmp.filePath(QStringLiteral("alias.po"))));
         QVERIFY(isSameFile(file, tmp.path() + QStringLiteral("/./sub/../sub/de.po")));
         makeFile(tmp.filePath(QStringLiteral("other.po")));

@@ -88,6 +88,10 @@ private slots:
         QFETCH(QStringList, remaining);
         QFETCH(int, folders);
         QFETCH(int, files);
+#ifdef Q_OS_WIN
+        if (layout.join(u' ').contains(QLatin1String(" -> ")))
+            QSKIP("Windows makes symbolic links only with privileges; QFile::link makes shortcuts, which are files");
+#endif
 
         QTemporaryDir tmp;
         const QString root = tmp.path();

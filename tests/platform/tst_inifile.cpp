@@ -281,6 +281,9 @@ private slots:
     // stays so when saved.
     void savedFileKeepsBitsAndLink()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows makes symbolic links only with privileges; QFile::link makes shortcuts, which are files");
+#endif
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dotfiles")));
         const QString real = dir.filePath(QStringLiteral("dotfiles/lexdesk.ini"));

@@ -289,6 +289,31 @@ private slots:
         for (const char *type : {"application/json", "application/x-zerosize", "application/x-shellscript"})
             QVERIFY2(!QMimeDatabase().mimeTypeForName(QLatin1String(type)).comment().isEmpty(), type);
     }
+
+    // The program of a command line as the Windows registry holds one for ".txt".
+    void programOfCommandLine_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("quoted, with a placeholder")
+            << QStringLiteral(R"("C:\Program Files\Editor\edit.exe" "%1")")
+            << QStringLiteral(R"(C:\Program Files\Editor\edit.exe)");
+        QTest::newRow("unquoted") << QStringLiteral(R"(C:\Windows\notepad.exe %1)")
+                                  << QStringLiteral(R"(C:\Windows\notepad.exe)");
+        QTest::newRow("leading blanks, no argument") << QStringLiteral("   notepad.exe") << QStringLiteral("notepad.exe");
+        QTest::newRow("environment variable stays")
+            << QStringLiteral(R"(%SystemRoot%\system32\NOTEPAD.EXE %1)")
+            << QStringLiteral(R"(%SystemRoot%\system32\NOTEPAD.EXE)");
+        QTest::newRow("quotes inside the first item") << QStringLiteral(R"("C:\A B"\ed.exe "%1")")
+                                                      << QStringLiteral(R"(C:\A B\ed.exe)");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void programOfCommandLine()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, program);
+        QCOMPARE(lexmint::programOfCommandLine(command), program);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShellOpen)

@@ -206,6 +206,10 @@ private slots:
     {
         QFETCH(QString, tool);
         QFETCH(QString, error);
+#ifdef Q_OS_WIN
+        if (!tool.isEmpty() && tool != QLatin1String("real"))
+            QSKIP("the stand-in msgfmt is a shell script");
+#endif
         Project project({QStringLiteral("de")});
         const QString t = project.translation(QStringLiteral("de"));
         const QString mo = project.beside(QStringLiteral("de"), ".mo");
@@ -268,6 +272,14 @@ private slots:
     void compiledAndCopiedMoKeepWhatTheyAre()
     {
         QFETCH(bool, linked);
+#ifdef Q_OS_WIN
+        if (linked)
+            QSKIP("Windows makes symbolic links only with privileges; QFile::link makes shortcuts, which are files");
+        // Only the read-only attribute is kept there, and 0640 leaves a file writable.
+        const int kept = 0666;
+#else
+        const int kept = 0640;
+#endif
         Project project({QStringLiteral("de")});
         const QString t = project.translation(QStringLiteral("de"));
         const QString mo = project.beside(QStringLiteral("de"), ".mo");
@@ -290,7 +302,7 @@ private slots:
         for (const QString &file : {real, copy}) {
             FileStatus status;
             QCOMPARE(statFile(file, status), 0);
-            QCOMPARE(status.permissions, 0640);
+            QCOMPARE(status.permissions, kept);
         }
         QCOMPARE(filesIn(project.subdirectory(QStringLiteral("de"))), (QStringList{"default.mo", "default.po"}));
     }
@@ -365,7 +377,7 @@ private slots:
         QStringList targets;
         for (const QString &line : recorder.only(QStringLiteral("log")))
             if (line.startsWith(QLatin1String("  ==> ")))
-                targets << line.mid(6);
+                targets << QDir::fromNativeSeparators(line.mid(6));
         targets.sort();
         QStringList expected = matching;
         expected << blocked;
@@ -373,7 +385,9 @@ private slots:
         QCOMPARE(targets, expected);
         for (const QString &folder : matching)
             QCOMPARE(readFile(folder + QStringLiteral("default.mo")), QByteArray("MO bytes\n"));
-        const QStringList log = recorder.only(QStringLiteral("log"));
+        QStringList log;
+        for (const QString &line : recorder.only(QStringLiteral("log")))
+            log << QDir::fromNativeSeparators(line);   // paths as the platform shows them
         const qsizetype at = log.indexOf("  ==> " + blocked);
         QCOMPARE(log.value(at + 1), QStringLiteral("  *** Error copying file:"));
         QCOMPARE(log.value(at + 2), "      " + blocked + QStringLiteral("default.mo"));

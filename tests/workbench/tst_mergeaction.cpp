@@ -1,6 +1,7 @@
 // The multi-language merge on temporary projects: where the files go, the messages,
 // backups, the stop at the first failure, failed renames, and editing after merging.
 
+#include "platform/FileSystem.h"
 #include "workbench/MergeAction.h"
 
 #include "FakeDesktop.h"
@@ -265,6 +266,11 @@ private slots:
         QVERIFY(!run(project, recorder, {0}, runOptions));
 
         error.replace(QLatin1String("%T"), native(t)).replace(QLatin1String("%B"), native(b));
+#ifdef Q_OS_WIN
+        // The system's own texts: a folder opened as a file is "access denied" there.
+        error.replace(QLatin1String("Is a directory"), systemErrorMessage(SysError::AccessDenied))
+            .replace(QLatin1String("Input/output error"), systemErrorMessage(EIO));
+#endif
         QCOMPARE(recorder.only(QStringLiteral("error")), QStringList{error});
         QCOMPARE(readFile(t), fixture(QStringLiteral("translated.po")));
         QCOMPARE(readFile(s), QByteArray("[Lexfuse]\r\ncreatebackup=0\r\n"));
@@ -306,6 +312,9 @@ private slots:
     // afterwards.
     void editAfterMergingWaitsForTheEditor()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in desktop is one of desktop entries, which Windows does not read");
+#endif
         const FakeDesktop desktop;
         const QString journal = desktop.path(QStringLiteral("journal"));
         const QString editor = desktop.writeScript(
