@@ -228,8 +228,8 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
 
 // ---- line reading ----
 
-TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileName)
-    : x(engine), m_fileName(fileName), m_file(fileName), m_previous(engine.m_activeScanner)
+TXGetText::SourceScanner::SourceScanner(FileScan &scan, const QString &fileName)
+    : x(scan), m_fileName(fileName), m_file(fileName), m_previous(scan.m_activeScanner)
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"),
@@ -678,10 +678,16 @@ QString TXGetText::PascalScanner::ReadContinuedString()
 
 void TXGetText::ScanPascalFile(const QString &fileName)
 {
+    FileScan scan(*this);
+    ScanPascalFile(scan, fileName);
+}
+
+void TXGetText::ScanPascalFile(FileScan &scan, const QString &fileName) const
+{
     // The translation unit of the runtime itself holds nothing to translate.
     if (MatchesMask(extractFileName(fileName), u"lexmint*.pas"))
         return;
-    PascalScanner scanner(*this, fileName);
+    PascalScanner scanner(scan, fileName);
     scanner.run();
 }
 
@@ -741,7 +747,13 @@ public:
 
 void TXGetText::ScanRcFile(const QString &fileName)
 {
-    RcScanner scanner(*this, fileName);
+    FileScan scan(*this);
+    ScanRcFile(scan, fileName);
+}
+
+void TXGetText::ScanRcFile(FileScan &scan, const QString &fileName) const
+{
+    RcScanner scanner(scan, fileName);
     scanner.run();
 }
 

@@ -7,8 +7,13 @@
 // One object serves one run: construct it, set the public fields, call Execute once,
 // destroy it. Progress, warnings and the overwrite question go out through the three
 // callbacks; the engine shows nothing itself. Cancel() may be called re-entrantly from
-// inside a callback (a button handler reached through event processing) and stops the
-// run at the next check.
+// inside a callback (a button handler reached through event processing), or from any
+// other thread, and stops the run at the next check.
+//
+// The files are scanned on Jobs worker threads, each file on its own; what the scans
+// find and report is taken in the order of a walk by one thread, so templates, warnings
+// and the ignore catalogue do not depend on the number of threads. The callbacks are
+// called on the thread that called Execute, and only there.
 
 #include "catalog/PoEntry.h"
 #include "catalog/PoEntryList.h"
@@ -22,6 +27,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -149,6 +155,8 @@ public:
     bool OrderbyMsgid = false;
     bool UpdateIgnore = false;
     bool UseIgnoreFile = false;
+    // Threads that scan files: 0 one per processor; 1 scans on the caller's thread alone.
+    int Jobs = 0;
     // Where the ignore catalogue is read from when it is not DestinationPath + "ignore.po"
     // (a run that writes into another folder still honours the project's catalogue).
     QString IgnoreCatalogueSource;
@@ -166,7 +174,7 @@ public:
 
     bool Execute();
     void Cancel() { m_cancelled = true; }
-    bool cancelled() const { return m_cancelled; }
+    bool cancelled() const { return m_cancelled.load(); }
     // Why the last Execute returned false without a cancel.
     enum class Failure { None, OverwriteDeclined, CStepFailed };
     Failure failure() const { return m_failure; }
@@ -199,14 +207,35 @@ public:
     const TXExcludes &excludes() const { return m_excludes; }
 
 private:
+    class FileScan;
     class SourceScanner;
     class PascalScanner;
     class RcScanner;
     class FormScanner;
+    friend class FileScan;
     friend class SourceScanner;
     friend class PascalScanner;
     friend class RcScanner;
     friend class FormScanner;
+    struct Walk;
+
+    // One file as ScanFile scans it, reporting through scan; reads the engine only.
+    void ScanFile(FileScan &scan, const QString &name) const;
+    void ScanPascalFile(FileScan &scan, const QString &fileName) const;
+    void ScanRcFile(FileScan &scan, const QString &fileName) const;
+    void ScanFormFile(FileScan &scan, const QString &fileName) const;
+    // Scans the files of the walk, on the worker threads when there are several, and
+    // takes what they found in the walk's order.
+    void ScanWalk(Walk &walk);
+    std::optional<QString> nextFile(Walk &walk);
+    int scanJobs() const;
+    QStringList maskDirectories(Walk &walk, const QString &mask, QString &pattern);
+    // Takes the events of a file scanned on a worker; false when a cancel came meanwhile.
+    struct ScanResult;
+    bool Replay(ScanResult &result);
+    void StoreMsgid(const QString &domain, const QString &msgid, const QString &w, const QString &reference,
+                    const QString &comment);
+    void AddCFile(const QString &fullName);
 
     void ReadExcludeFile();
     void LoadIgnoreCatalogue();
@@ -243,17 +272,16 @@ private:
     QString m_baseDirectory;
     TXExcludes m_excludes;
     QStringList m_excludeDirs;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false};
     Failure m_failure = Failure::None;
     static constexpr qint64 YieldIntervalNs = 25'000'000;
     QElapsedTimer m_sinceYield;
 
-    // The scan position that warnings report. While a scanner reads a file it keeps the
-    // last line itself (copying every line would cost more than scanning it).
+    // The position that the engine's own warnings report (the scanners keep theirs in
+    // their FileScan).
     QString m_currentFile;
     QString m_lastLine;
     int m_lineNumber = 0;
-    const SourceScanner *m_activeScanner = nullptr;
 };
 
 } // namespace lexmint

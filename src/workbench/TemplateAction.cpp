@@ -107,6 +107,7 @@ void TemplateAction::configure(TXGetText &engine)
                                                                     : includeTrailingDelimiter(m_options.programFolder);
 
     engine.ProjectId = s.ProjectName;
+    engine.Jobs = m_options.jobs;
     engine.ExePath = programFolder;
     engine.Recurse = m_options.recurse.value_or(s.recurse);
     engine.OrderbyMsgid = s.sort;

@@ -21,6 +21,7 @@ struct TemplateRunOptions {
     std::optional<QString> mask;    // file masks for this run instead of the project's choice
     std::optional<bool> recurse;    // scan subdirectories for this run, or not
     bool overwrite = false;   // replace existing templates without asking
+    int jobs = 0;             // threads that scan the files; 0: one per processor
 };
 
 enum class TemplateResult {
