@@ -94,8 +94,24 @@ TemplateAction::~TemplateAction() = default;
 
 void TemplateAction::cancel()
 {
+    const std::lock_guard lock(m_engineMutex);
+    m_cancelRequested = true;
     if (m_engine)
         m_engine->Cancel();
+}
+
+bool TemplateAction::isRunning() const
+{
+    const std::lock_guard lock(m_engineMutex);
+    return m_engine != nullptr;
+}
+
+void TemplateAction::setEngine(TXGetText *engine)
+{
+    const std::lock_guard lock(m_engineMutex);
+    m_engine = engine;
+    if (engine && m_cancelRequested)
+        engine->Cancel();
 }
 
 void TemplateAction::configure(TXGetText &engine)
@@ -166,12 +182,18 @@ TemplateResult TemplateAction::run()
     try {
         TXGetText engine(DefaultGeneratorText());
         configure(engine);
-        m_engine = &engine;
+        setEngine(&engine);
         m_reporter.processEvents();
         if (m_reporter.isCancelled())
             engine.Cancel();
-        const bool ok = !engine.cancelled() && engine.Execute();
-        m_engine = nullptr;
+        bool ok = false;
+        try {
+            ok = !engine.cancelled() && engine.Execute();
+        } catch (...) {
+            setEngine(nullptr);
+            throw;
+        }
+        setEngine(nullptr);
 
         if (engine.cancelled()) {
             m_reporter.appendLog(_("Canceled by user"));
@@ -200,10 +222,8 @@ TemplateResult TemplateAction::run()
             }
         }
     } catch (const Exception &e) {
-        m_engine = nullptr;
         m_reporter.showError(e.message());
     } catch (const std::exception &e) {
-        m_engine = nullptr;
         m_reporter.showError(QString::fromLocal8Bit(e.what()));
     }
     m_reporter.setLineNumber(0);

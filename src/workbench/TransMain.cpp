@@ -27,6 +27,7 @@
 #include "workbench/CompileAction.h"
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/MergeAction.h"
+#include "workbench/QueuedReporter.h"
 #include "workbench/TemplateAction.h"
 #include "workbench/TextEditorLookup.h"
 #include "workbench/WorkbenchConfig.h"
@@ -1388,9 +1389,12 @@ void TfrmTransMain::btExtractClick()
     saveLoadedProject();
     const RunningStep step(*this, WorkbenchStep::CreatingTemplate);
     meProgress->clear();
-    TemplateAction action(projectDir(), currentSettings(), *m_reporter);
+    // The extraction runs beside the window, which stays responsive on its own; reports
+    // and the overwrite question come back to this thread.
+    QueuedReporter reporter(*m_reporter);
+    TemplateAction action(projectDir(), currentSettings(), reporter);
     m_templateAction = &action;
-    action.run();
+    RunOnThreadOfItsOwn([&action] { action.run(); });
     m_templateAction = nullptr;
 }
 
