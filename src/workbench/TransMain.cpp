@@ -1386,7 +1386,13 @@ void TfrmTransMain::btExtractClick()
     }
     if (!prepareAction())
         return;
-    saveLoadedProject();
+    // The project's settings are saved beside the window as well: a safe save waits for
+    // the disk.
+    std::function<void()> saveProject = [] {};
+    if (!m_loadedDir.isEmpty() && !m_settingsUnreadable)
+        saveProject = [dir = m_loadedDir, settings = currentSettings(), languages = m_languages] {
+            SaveProjectSettings(dir, settings, languages);
+        };
     const RunningStep step(*this, WorkbenchStep::CreatingTemplate);
     meProgress->clear();
     // The extraction runs beside the window, which stays responsive on its own; reports
@@ -1394,7 +1400,14 @@ void TfrmTransMain::btExtractClick()
     QueuedReporter reporter(*m_reporter);
     TemplateAction action(projectDir(), currentSettings(), reporter);
     m_templateAction = &action;
-    RunOnThreadOfItsOwn([&action] { action.run(); });
+    RunOnThreadOfItsOwn([&] {
+        try {
+            saveProject();
+        } catch (const Exception &e) {
+            reporter.showError(e.message());
+        }
+        action.run();
+    });
     m_templateAction = nullptr;
 }
 

@@ -55,6 +55,12 @@ public:
     // reads as live.
     static constexpr qint64 LogIntervalNs = 250'000'000;
 
+    // The log takes at most this many gathered lines at a time while a step runs, the
+    // rest on the next turns of the event loop: a step on a thread of its own reports
+    // thousands of lines in a quarter of a second, and laying them all out at once would
+    // hold up the window for tens of milliseconds.
+    static constexpr qsizetype LogLinesPerTurn = 300;
+
 private:
     void showPending(bool wholeLog);
 
@@ -67,6 +73,7 @@ private:
     QElapsedTimer m_sinceLog;
     bool m_batching = false;
     QStringList m_pendingLog;
+    bool m_logBacklog = false;   // lines held back by LogLinesPerTurn
     std::optional<QString> m_pendingStatus;
     std::optional<QString> m_pendingLineNumber;
     // Shows gathered reports whenever events get through, also those that the
