@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QThread>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 
@@ -66,29 +67,37 @@ void QueuedReporter::setLineNumber(int line)
     pending(lock);
 }
 
-bool QueuedReporter::askYesNo(const QString &question)
+void QueuedReporter::onTargetThread(const std::function<void()> &call)
 {
-    bool answer = false;
-    // What was reported before the question is shown before it.
+    // The wait is the standard library's rather than a blocking queued connection, so
+    // that a thread checker sees the hand-over of the answer.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
     QMetaObject::invokeMethod(
         &m_receiver,
         [&] {
             deliver();
-            answer = m_target.askYesNo(question);
+            call();
+            const std::lock_guard lock(mutex);
+            done = true;
+            ended.notify_one();
         },
-        Qt::BlockingQueuedConnection);
+        Qt::QueuedConnection);
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [&] { return done; });
+}
+
+bool QueuedReporter::askYesNo(const QString &question)
+{
+    bool answer = false;
+    onTargetThread([&] { answer = m_target.askYesNo(question); });
     return answer;
 }
 
 void QueuedReporter::showError(const QString &message)
 {
-    QMetaObject::invokeMethod(
-        &m_receiver,
-        [&] {
-            deliver();
-            m_target.showError(message);
-        },
-        Qt::BlockingQueuedConnection);
+    onTargetThread([&] { m_target.showError(message); });
 }
 
 bool QueuedReporter::isCancelled() const

@@ -41,6 +41,8 @@ public:
 private:
     // The first report of a batch asks the target's thread to deliver it.
     void pending(std::unique_lock<std::mutex> &lock);
+    // Runs call on the target's thread, after what was reported before, and waits for it.
+    void onTargetThread(const std::function<void()> &call);
 
     ActionReporter &m_target;
     // Receives the hand-overs on the target's thread; its end drops those still on
