@@ -667,7 +667,9 @@ void TXGetText::ScanWalk(Walk &walk)
     // The user-interface language is chosen on the first lookup of a text: here, before
     // a worker looks one up.
     (void)_("Reading %s");
-    OrderedParallelMap<QString, ScanResult> pool(jobs);
+    // A file's result is small beside the file (the strings found in it), so the window
+    // ahead of the file taken next is wide: a long file there holds up no worker.
+    OrderedParallelMap<QString, ScanResult> pool(jobs, 32 * jobs);
     pool.run([&] { return nextFile(walk); },
              [this](const QString &name) {
                  ScanResult result;
