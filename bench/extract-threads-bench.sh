@@ -16,7 +16,7 @@
 # trees in turn, so it reads real code without taking the disk space of copies. Figures per tree and thread
 # count: median wall time, MB/s of source read by the median, speed-up over one thread,
 # the largest peak resident memory of the runs and its ratio to one thread's. The
-# templates of every thread count are compared with one thread's (header date aside).
+# templates of every thread count are compared with one thread's (header dates aside).
 # The machine's load (uptime) is printed before and after. Not part of the tests.
 set -eu
 cd "$(dirname "$0")/.."
@@ -85,7 +85,8 @@ bench() {
             first="$tmp/out-$name-$(echo "$jobs" | awk '{ print $1 }')"
             for po in "$first"/*.po; do
                 if ! cmp -s "$po" "$out/$(basename "$po")"; then
-                    if [ "$(grep -v '^"POT-Creation-Date' "$po" | md5sum)" != "$(grep -v '^"POT-Creation-Date' "$out/$(basename "$po")" | md5sum)" ]; then
+                    if [ "$(grep -v -e '^"POT-Creation-Date' -e '^"PO-Revision-Date' "$po" | md5sum)" != \
+                         "$(grep -v -e '^"POT-Creation-Date' -e '^"PO-Revision-Date' "$out/$(basename "$po")" | md5sum)" ]; then
                         echo "  the template $(basename "$po") of $j threads differs from one thread's" >&2
                         exit 1
                     fi

@@ -21,10 +21,11 @@ QString lazarusSources()
     return versions.isEmpty() ? QString() : QStringLiteral("/usr/lib/lazarus/") + versions.last();
 }
 
-// Relative name and contents of every file below dir, the header dates left out.
+// Relative name and contents of every file below dir, the header dates left out (a
+// run may end in another minute than the one before).
 QMap<QString, QByteArray> filesIn(const QString &dir)
 {
-    static const QRegularExpression date(QStringLiteral("\"POT-Creation-Date: [^\"]*\""));
+    static const QRegularExpression date(QStringLiteral("\"(POT-Creation|PO-Revision)-Date: [^\"]*\""));
     QMap<QString, QByteArray> files;
     QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
