@@ -110,7 +110,7 @@ done
 
 # The same strings either way (the header's date and generator aside).
 if ! diff -q "$tmp/command.po" "$tmp/window.po" >/dev/null; then
-    if [ "$(grep -v -e '^"POT-Creation-Date' -e '^"X-Generator' "$tmp/command.po" | md5sum)" != "$(grep -v -e '^"POT-Creation-Date' -e '^"X-Generator' "$tmp/window.po" | md5sum)" ]; then
+    if [ "$(grep -v -e '^"POT-Creation-Date' -e '^"PO-Revision-Date' -e '^"X-Generator' "$tmp/command.po" | md5sum)" != "$(grep -v -e '^"POT-Creation-Date' -e '^"PO-Revision-Date' -e '^"X-Generator' "$tmp/window.po" | md5sum)" ]; then
         echo "the window's template differs from the command's" >&2
         exit 1
     fi
