@@ -230,8 +230,9 @@ private:
     std::optional<QString> nextFile(Walk &walk);
     int scanJobs() const;
     QStringList maskDirectories(Walk &walk, const QString &mask, QString &pattern);
-    // Takes the events of a file scanned on a worker; false when a cancel came meanwhile.
+    // What a scan on a worker found and reported, for Replay.
     struct ScanResult;
+    // Takes the events of a file scanned on a worker; false when a cancel came meanwhile.
     bool Replay(ScanResult &result);
     void StoreMsgid(const QString &domain, const QString &msgid, const QString &w, const QString &reference,
                     const QString &comment);
