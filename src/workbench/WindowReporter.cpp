@@ -48,10 +48,15 @@ void WindowReporter::showPending(bool wholeLog)
         m_logTimer.stop();
         m_sinceLog.start();
         // One call for many lines: each line still becomes a paragraph of its own.
-        const qsizetype n = wholeLog ? m_pendingLog.size() : qMin(m_pendingLog.size(), LogLinesPerTurn);
-        m_log->appendPlainText(n == m_pendingLog.size() ? m_pendingLog.join(u'\n') : m_pendingLog.first(n).join(u'\n'));
+        QElapsedTimer turn;
+        turn.start();
+        do {
+            const qsizetype n = wholeLog ? m_pendingLog.size() : qMin(m_pendingLog.size(), LogLinesPerTurn);
+            m_log->appendPlainText(n == m_pendingLog.size() ? m_pendingLog.join(u'\n')
+                                                            : m_pendingLog.first(n).join(u'\n'));
+            m_pendingLog.remove(0, n);
+        } while (!m_pendingLog.isEmpty() && turn.nsecsElapsed() < LogTurnNs);
         m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
-        m_pendingLog.remove(0, n);
         m_logBacklog = !m_pendingLog.isEmpty();
         if (m_logBacklog)
             m_flushTimer.start();

@@ -51,15 +51,17 @@ public:
 
     // The log takes gathered lines at most this often while a step runs: each addition
     // lays out and repaints the log's visible lines, which at the status line's pace
-    // cost a tenth of a long run, while a log that moves four times a second still
-    // reads as live.
-    static constexpr qint64 LogIntervalNs = 250'000'000;
+    // would keep the window's thread busy. Not much less often either: what is still
+    // gathered when a step ends is shown at once, and a step that reads a tree on every
+    // processor reports some thousand lines in this time.
+    static constexpr qint64 LogIntervalNs = 50'000'000;
 
-    // The log takes at most this many gathered lines at a time while a step runs, the
-    // rest on the next turns of the event loop: a step on a thread of its own reports
-    // thousands of lines in a quarter of a second, and laying them all out at once would
-    // hold up the window for tens of milliseconds.
-    static constexpr qsizetype LogLinesPerTurn = 300;
+    // While a step runs, the log takes gathered lines this many at a time for at most
+    // LogTurnNs per turn of the event loop, the rest on the next turns: a step on a
+    // thread of its own reports thousands of lines in a quarter of a second, and laying
+    // them all out at once would hold up the window for tens of milliseconds.
+    static constexpr qsizetype LogLinesPerTurn = 200;
+    static constexpr qint64 LogTurnNs = 6'000'000;
 
 private:
     void showPending(bool wholeLog);
