@@ -70,21 +70,22 @@ void QueuedReporter::setLineNumber(int line)
 void QueuedReporter::onTargetThread(const std::function<void()> &call)
 {
     // The wait is the standard library's rather than a blocking queued connection, so
-    // that a thread checker sees the hand-over of the answer.
+    // that a thread checker sees the hand-over both ways: the call starts only once the
+    // wait has let go of the lock taken before it was posted.
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
+    std::unique_lock lock(mutex);
     QMetaObject::invokeMethod(
         &m_receiver,
         [&] {
+            const std::lock_guard held(mutex);
             deliver();
             call();
-            const std::lock_guard lock(mutex);
             done = true;
             ended.notify_one();
         },
         Qt::QueuedConnection);
-    std::unique_lock lock(mutex);
     ended.wait(lock, [&] { return done; });
 }
 
