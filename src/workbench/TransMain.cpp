@@ -1398,7 +1398,9 @@ void TfrmTransMain::btExtractClick()
     // The extraction runs beside the window, which stays responsive on its own; reports
     // and the overwrite question come back to this thread.
     QueuedReporter reporter(*m_reporter);
-    TemplateAction action(projectDir(), currentSettings(), reporter);
+    TemplateRunOptions options;
+    options.jobs = m_templateJobs;
+    TemplateAction action(projectDir(), currentSettings(), reporter, options);
     m_templateAction = &action;
     RunOnThreadOfItsOwn([&] {
         try {
