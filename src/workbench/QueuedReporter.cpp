@@ -69,6 +69,12 @@ void QueuedReporter::setLineNumber(int line)
 
 void QueuedReporter::onTargetThread(const std::function<void()> &call)
 {
+    // Asked on the target's thread itself, waiting would never end.
+    if (QThread::currentThread() == m_receiver.thread()) {
+        deliver();
+        call();
+        return;
+    }
     // The wait is the standard library's rather than a blocking queued connection, so
     // that a thread checker sees the hand-over both ways: the call starts only once the
     // wait has let go of the lock taken before it was posted.

@@ -115,6 +115,17 @@ private slots:
         QVERIFY(cancelled);
     }
 
+    // Used on the target's own thread, a question is asked at once instead of waiting
+    // for a turn of the event loop that cannot come.
+    void questionOnTheTargetsThread()
+    {
+        Recorder target;
+        QueuedReporter reporter(target);
+        reporter.appendLog(QStringLiteral("before"));
+        QVERIFY(reporter.askYesNo(QStringLiteral("overwrite?")));
+        QCOMPARE(target.calls, (QStringList{QStringLiteral("log before"), QStringLiteral("ask overwrite?")}));
+    }
+
     void exceptionOfTheJobIsRaisedByTheCaller()
     {
         bool caught = false;
