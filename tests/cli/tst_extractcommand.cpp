@@ -3,11 +3,38 @@
 #include "ProgramRun.h"
 #include "TestFiles.h"
 
+#include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// The Lazarus sources of Debian's lazarus-src (or the folder LEXMINT_LAZARUS_DIR names).
+QString lazarusSources()
+{
+    if (const QString dir = qEnvironmentVariable("LEXMINT_LAZARUS_DIR"); !dir.isEmpty())
+        return QFileInfo(dir).isDir() ? dir : QString();
+    const QStringList versions = QDir(QStringLiteral("/usr/lib/lazarus"))
+                                     .entryList({QStringLiteral("2.2*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return versions.isEmpty() ? QString() : QStringLiteral("/usr/lib/lazarus/") + versions.last();
+}
+
+// Relative name and contents of every file below dir, the header dates left out (a
+// run may end in another minute than the one before).
+QMap<QString, QByteArray> filesIn(const QString &dir)
+{
+    static const QRegularExpression date(QStringLiteral("\"(POT-Creation|PO-Revision)-Date: [^\"]*\""));
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path),
+                     QString::fromUtf8(readFile(path)).replace(date, QStringLiteral("DATE")).toUtf8());
+    }
+    return files;
+}
 
 ProgramRun lexkit(const QStringList &args, const QString &path = QString())
 {
@@ -38,6 +65,8 @@ private slots:
         QTest::newRow("missing folder") << QStringList{"/nonexistent/project"} << "does not exist";
         QTest::newRow("mask without value") << QStringList{"/tmp", "--mask"} << "needs a value";
         QTest::newRow("compiler output without value") << QStringList{"/tmp", "--compiler-output"} << "needs a value";
+        QTest::newRow("no threads") << QStringList{"/tmp", "--jobs", "0"} << "at least 1";
+        QTest::newRow("threads not a number") << QStringList{"/tmp", "--jobs=many"} << "at least 1";
     }
     void wrongArguments()
     {
@@ -164,6 +193,54 @@ private slots:
             QVERIFY(po.contains("msgid \"Orders\""));
             QVERIFY(!po.contains("Panel1 text"));
         }
+    }
+
+    // A real tree of units, forms and resource scripts gives the same templates, ignore
+    // catalogue and log on one thread as on eight: the results are taken in the order of
+    // the walk, whichever thread scanned them and whenever it was done.
+    void sameResultOnOneThreadAndOnEight_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("ASCII only, ignore catalogue updated")
+            << QByteArray("[lexmintkit]\r\nrecurse=1\r\nusemask=1\r\nupdateignore=1\r\nCodePage=0\r\n");
+        QTest::newRow("UTF-8, sorted, ignore catalogue used")
+            << QByteArray("[lexmintkit]\r\nrecurse=1\r\nusemask=1\r\nupdateignore=1\r\nuseignore=1\r\nsort=1\r\n"
+                          "CodePage=2\r\n");
+    }
+    void sameResultOnOneThreadAndOnEight()
+    {
+        QFETCH(QByteArray, settings);
+        const QString sources = lazarusSources();
+        if (sources.isEmpty())
+            QSKIP("no Lazarus sources (lazarus-src-2.2)");
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("project"));
+        QVERIFY(QDir().mkpath(project));
+        QVERIFY(QFile::link(sources, project + QStringLiteral("/lazarus")));
+        writeFile(project + QStringLiteral("/lexkit.ini"),
+                  settings + "[lexkit]\r\nmask=*.pas *.pp *.inc *.lpr *.lfm *.dfm *.rc\r\noverwrite=1\r\n");
+
+        QMap<QString, QByteArray> results[2];
+        QString logs[2];
+        const QStringList jobs{QStringLiteral("1"), QStringLiteral("8")};
+        for (int i = 0; i < 2; ++i) {
+            const QString out = dir.filePath(QStringLiteral("out"));
+            QDir(out).removeRecursively();
+            const ProgramRun r = lexkit({project, QStringLiteral("--output"), out, QStringLiteral("--jobs"), jobs[i]});
+            QCOMPARE(r.exitCode, 0);
+            results[i] = filesIn(out);
+            logs[i] = r.out;
+        }
+        QVERIFY2(logs[0].count(QLatin1String("\nReading ")) > 4000, qPrintable(logs[0].left(2000)));
+        QVERIFY2(logs[0].contains(QLatin1String("\n* ")), "the run gives warnings");
+        QVERIFY(results[0].value(QStringLiteral("default.po")).count("\nmsgid ") > 10000);
+        QVERIFY(results[0].value(QStringLiteral("ignore.po")).count("\nmsgid ") > 100);
+        QCOMPARE(results[1].keys(), results[0].keys());
+        for (auto it = results[0].cbegin(); it != results[0].cend(); ++it)
+            QVERIFY2(results[1].value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs")));
+        const QStringList lines[2] = {logs[0].split(u'\n'), logs[1].split(u'\n')};
+        for (qsizetype i = 0; i < qMax(lines[0].size(), lines[1].size()); ++i)
+            QCOMPARE(lines[1].value(i), lines[0].value(i));
     }
 
     void missingXGetText()
