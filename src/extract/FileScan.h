@@ -11,6 +11,7 @@
 
 #include "extract/XGetText.h"
 
+#include <QSet>
 #include <atomic>
 #include <exception>
 #include <variant>
@@ -49,6 +50,10 @@ struct TXGetText::ScanResult {
 
     std::vector<Event> events;
     std::exception_ptr error;
+    // The first pass: the constants and resource strings the file defines, and the names
+    // its scan looked up among those of the other units.
+    TConstTable constants;
+    QSet<QString> projectLookups;
 };
 
 class TXGetText::FileScan {
@@ -57,6 +62,9 @@ public:
     explicit FileScan(TXGetText &engine);
     // Keeps the events in result.
     FileScan(const TXGetText &engine, ScanResult &result);
+    // Keeps the events in result, with project in place of the engine's table of the
+    // project's constants, and tells lookups each name looked up there.
+    FileScan(const TXGetText &engine, ScanResult &result, const TConstTable &project, QSet<QString> *lookups);
     ~FileScan();
     FileScan(const FileScan &) = delete;
     FileScan &operator=(const FileScan &) = delete;
@@ -79,6 +87,13 @@ public:
     // Lets window events through, on the engine's own thread only.
     void yieldToEvents();
     QString lastLineRead() const;
+    // Whether the project's table holds the constant (an upper-cased name).
+    bool projectHas(const QString &upperName) const
+    {
+        if (m_projectLookups)
+            m_projectLookups->insert(upperName);
+        return m_projectConstants.contains(upperName);
+    }
 
     // The settings the scanners read, and what the run holds for all files: none of it
     // changes while files are scanned.
@@ -90,6 +105,7 @@ public:
     const std::atomic<bool> &m_cancelled;
     const TXExcludes &m_excludes;
     const TConstTable &m_projectConstants;
+    QSet<QString> *const m_projectLookups = nullptr;
 
     // The scan position that warnings report. While a scanner reads a file it keeps the
     // last line itself (copying every line would cost more than scanning it).

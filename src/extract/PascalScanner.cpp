@@ -172,7 +172,8 @@ void TCodeLine::set(QStringView s)
 // ---- string expressions ----
 
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
-                             const std::function<void(QStringView)> &unknown, const TConstTable *project)
+                             const std::function<void(QStringView)> &unknown, const TConstTable *project,
+                             QSet<QString> *projectLookups)
 {
     QString result;
     while (!line.isEmpty()) {
@@ -225,6 +226,8 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             if (it == constants.constEnd() && project && !wellKnown) {
                 // A constant of another unit of the project (the run-time library's own
                 // line break constants are taken as the names they stand for).
+                if (projectLookups)
+                    projectLookups->insert(name);
                 it = project->constFind(name);
                 if (it == project->constEnd())
                     it = constants.constEnd();
@@ -428,7 +431,11 @@ private:
         if (!m_quiet)
             x.ReportWarning(kind, message);
     }
-    QString readExpression() { return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants); }
+    QString readExpression()
+    {
+        return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants,
+                                    x.m_projectLookups);
+    }
     bool isKnownIdentifier(const QString &upperName) const;
     QString lazarusReference(const QString &identifier) const
     {
@@ -725,7 +732,7 @@ void TXGetText::PascalScanner::loadCompilerRecord()
 
 bool TXGetText::PascalScanner::isKnownIdentifier(const QString &upperName) const
 {
-    return m_constants.contains(upperName) || x.m_projectConstants.contains(upperName) || upperName == u"CRLF"
+    return m_constants.contains(upperName) || x.projectHas(upperName) || upperName == u"CRLF"
            || upperName == u"SLINEBREAK" || upperName == u"EOL" || upperName == u"LINEENDING" || upperName == u"EOF";
 }
 

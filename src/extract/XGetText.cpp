@@ -380,6 +380,15 @@ TXGetText::FileScan::FileScan(const TXGetText &engine, ScanResult &result)
 {
 }
 
+TXGetText::FileScan::FileScan(const TXGetText &engine, ScanResult &result, const TConstTable &project,
+                              QSet<QString> *lookups)
+    : defaultDomain(engine.defaultDomain), CodePage(engine.CodePage), KeepCarriageReturns(engine.KeepCarriageReturns),
+      LazarusCompatible(engine.LazarusCompatible), CompilerOutputPath(engine.CompilerOutputPath),
+      m_cancelled(engine.m_cancelled), m_excludes(engine.m_excludes), m_projectConstants(project),
+      m_projectLookups(lookups), m_engine(engine), m_result(&result)
+{
+}
+
 TXGetText::FileScan::~FileScan()
 {
     // The engine's position is the scanner's, as a scan on the engine's thread leaves it.
@@ -648,24 +657,62 @@ void TXGetText::CollectProjectConstants(std::vector<Walk> &walks)
 {
     m_projectConstants.clear();
     // The exclusion rules are not read here: an excluded unit's constants still hold
-    // their values for the units that use them. The files are read on this thread, one
-    // after another: a unit's constants may be built from those of the units before it,
-    // so each file reads the table as the files before it left it. The folders are read
-    // on the workers, and kept for the scan.
+    // their values for the units that use them. The folders read are kept for the scan.
+    //
+    // A unit's constants may be built from those of the units before it, so each file is
+    // to see the table as the files before it left it. A worker reads a file against an
+    // empty table and notes each name it looked up there; when the table, as the files
+    // before it left it, holds none of them, every lookup had the same answer and so has
+    // the file's result. Otherwise the file is read again here, against the table.
+    const int jobs = scanJobs();
+    const TConstTable noConstants;
+    if (jobs > 1)
+        (void)_("Reading %s");   // the user-interface language, chosen before a worker looks a text up
     for (qsizetype i = 0; i < m_baseDirectories.size(); ++i) {
         m_baseDirectory = m_baseDirectories.at(i);
         Walk &walk = walks[size_t(i)];
-        while (const std::optional<QString> name = nextFile(walk)) {
+        const auto collectHere = [this](const QString &name) {
             TConstTable constants;
             {
                 FileScan scan(*this);
-                CollectConstants(scan, *name, constants);
+                CollectConstants(scan, name, constants);
             }
             m_lineNumber = 0;
             m_lastLine.clear();
             AddProjectConstants(constants);
-            if (m_cancelled)
-                return;
+        };
+        if (jobs <= 1) {
+            while (const std::optional<QString> name = nextFile(walk)) {
+                collectHere(*name);
+                if (m_cancelled)
+                    return;
+            }
+        } else {
+            OrderedParallelMap<QString, ScanResult> pool(jobs, 32 * jobs);
+            pool.run([&] { return nextFile(walk); },
+                     [this, &noConstants](const QString &name) {
+                         ScanResult result;
+                         FileScan scan(*this, result, noConstants, &result.projectLookups);
+                         try {
+                             CollectConstants(scan, name, result.constants);
+                         } catch (...) {
+                             result.error = std::current_exception();
+                         }
+                         return result;
+                     },
+                     [&](QString &name, ScanResult &result) {
+                         const bool dependent = std::any_of(
+                             result.projectLookups.cbegin(), result.projectLookups.cend(),
+                             [this](const QString &n) { return m_projectConstants.contains(n); });
+                         if (dependent) {
+                             collectHere(name);
+                         } else {
+                             if (!Replay(result))
+                                 return false;
+                             AddProjectConstants(result.constants);
+                         }
+                         return !m_cancelled;
+                     });
         }
         if (m_cancelled)
             return;

@@ -133,10 +133,10 @@ private:
 // name as written, and so is the identifier a constant's value lacks where that
 // constant is used). Throws EConvertError for a "#" without digits.
 // Identifiers not in constants are looked up in project, when given: the constants of
-// the project's other units.
+// the project's other units; projectLookups, when given, is told each name looked up there.
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
                              const std::function<void(QStringView)> &unknown = {},
-                             const TConstTable *project = nullptr);
+                             const TConstTable *project = nullptr, QSet<QString> *projectLookups = nullptr);
 
 // A text domain name that can be used as the file name of a template in the
 // destination folder: no folder parts, no drive, no control characters.

@@ -306,6 +306,20 @@ private slots:
                                 "        Caption = 'Column A'\n      end\n      item\n"
                                 "        Caption = 'Item %d of %s'\n      end>\n  end\nend\n");
         }
+        // Each unit of a chain builds its constant from the one of the unit before it.
+        QByteArray chain = "chain";
+        for (int k = 0; k < 10; ++k) {
+            const QByteArray n = QByteArray::number(k).rightJustified(2, '0');
+            const QByteArray before = QByteArray::number(k - 1).rightJustified(2, '0');
+            QByteArray unit = "unit c" + n + ";\ninterface\nconst\n  cChain" + n + " = "
+                              + (k == 0 ? QByteArray("'chain'") : "cChain" + before + " + ' " + n + "'") + ";\n";
+            if (k == 9)
+                unit += "resourcestring\n  rsChain = cChain08 + '!';\n";
+            unit += "implementation\nend.\n";
+            writeFile(project + QStringLiteral("/chain/c%1.pas").arg(QString::fromLatin1(n)), unit);
+            if (k > 0 && k < 9)
+                chain += " " + n;
+        }
 
         QMap<QString, QByteArray> results[2];
         QString logs[2];
@@ -319,6 +333,7 @@ private slots:
             logs[i] = r.out;
         }
         const QByteArray po = results[0].value(QStringLiteral("default.po"));
+        QVERIFY2(po.contains("msgid \"" + chain + "!\""), chain.constData());
         QVERIFY2(logs[0].contains(QLatin1String("is not valid text in code page 65001")), qPrintable(logs[0]));
         QVERIFY(logs[0].contains(QLatin1String("\"cShared\" is defined with different values in several units")));
         QVERIFY(logs[0].contains(QLatin1String("\"cMissing\" cannot be evaluated here")));
