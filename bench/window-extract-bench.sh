@@ -1,8 +1,9 @@
 #!/bin/sh
 # Template creation of the Free Pascal sources from Lexdesk's window, against
 # "lexkit extract" on the same project, the two alternating in one run (the machine's
-# speed drifts). Goals: the window's run takes no more than 1.1 times the command's
-# (medians), and the window's event loop never stalls for 100 ms or more during the run.
+# speed drifts). Goals: the window's run takes no more than 1.05 times the command's
+# (medians; both scan on one thread per processor), and the window's event loop never
+# stalls for 20 ms or more during the run.
 #
 # usage: bench/window-extract-bench.sh [RUNS]
 #   RUNS     timed runs of each after one warm-up each, default 5
@@ -109,7 +110,7 @@ done
 
 # The same strings either way (the header's date and generator aside).
 if ! diff -q "$tmp/command.po" "$tmp/window.po" >/dev/null; then
-    if [ "$(grep -v -e '^"POT-Creation-Date' -e '^"X-Generator' "$tmp/command.po" | md5sum)" != "$(grep -v -e '^"POT-Creation-Date' -e '^"X-Generator' "$tmp/window.po" | md5sum)" ]; then
+    if [ "$(grep -v -e '^"POT-Creation-Date' -e '^"PO-Revision-Date' -e '^"X-Generator' "$tmp/command.po" | md5sum)" != "$(grep -v -e '^"POT-Creation-Date' -e '^"PO-Revision-Date' -e '^"X-Generator' "$tmp/window.po" | md5sum)" ]; then
         echo "the window's template differs from the command's" >&2
         exit 1
     fi
@@ -119,8 +120,8 @@ cmd=$(median "$tmp/command")
 win=$(median "$tmp/window")
 echo "  lexkit extract             median $cmd s  (runs: $(tr '\n' ' ' <"$tmp/command"))"
 echo "  window, Create template    median $win s  (runs: $(tr '\n' ' ' <"$tmp/window"))"
-awk -v c="$cmd" -v w="$win" 'BEGIN { printf "  window / command (median): %.2f (goal: at most 1.10)\n", w / c }'
-echo "  longest event-loop stall:  $(maximum "$tmp/stall") ms over all window runs (goal: under 100 ms); per run: $(tr '\n' ' ' <"$tmp/stall")"
+awk -v c="$cmd" -v w="$win" 'BEGIN { printf "  window / command (median): %.2f (goal: at most 1.05)\n", w / c }'
+echo "  longest event-loop stall:  $(maximum "$tmp/stall") ms over all window runs (goal: under 20 ms); per run: $(tr '\n' ' ' <"$tmp/stall")"
 echo "  stalls over 100 ms:        $(awk '{ s += $1 } END { print s + 0 }' "$tmp/over") in all window runs"
 echo "  longest stall of each run, where it ended:"
 sed 's/^/    /' "$tmp/where"

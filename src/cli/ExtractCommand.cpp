@@ -28,7 +28,7 @@ void printHelp()
 {
     printOut(_("Usage: lexkit extract PROJECTDIR [--overwrite] [--mask MASKS] [--recurse | --no-recurse]"));
     printOut(_("                     [--keep-cr] [--compiler-output DIR] [--lazarus-compatible]"));
-    printOut(_("                     [--output DIR]"));
+    printOut(_("                     [--output DIR] [--jobs N]"));
     printOut(QString());
     printOut(_("Creates the PO templates of a project from its sources (Pascal units, resource"));
     printOut(_("scripts, and C/C++ files through GNU xgettext), with the settings of the project's"));
@@ -56,6 +56,8 @@ void printHelp()
     printOut(_("                   project's \"lazaruscompatible\" setting)"));
     printOut(_("  --output DIR     write the templates and ignore.po to DIR instead of the project"));
     printOut(_("                   directory (the sources are only read)"));
+    printOut(_("  --jobs N         scan the files on N threads (default: one per processor; 1 scans"));
+    printOut(_("                   them one after the other); the templates are the same either way"));
     printOut(_("  --help           show this text"));
     printOut(QString());
     printOut(_("Exit code 0 when the templates were written, 1 when an overwrite was declined or"));
@@ -120,6 +122,16 @@ int runExtract(const QStringList &args)
         } else if (a == QLatin1String("--output") || a.startsWith(QLatin1String("--output="))) {
             if (!value(QStringLiteral("--output"), options.outputDir))
                 return 2;
+        } else if (a == QLatin1String("--jobs") || a.startsWith(QLatin1String("--jobs="))) {
+            QString jobs;
+            if (!value(QStringLiteral("--jobs"), jobs))
+                return 2;
+            bool ok = false;
+            options.jobs = jobs.toInt(&ok);
+            if (!ok || options.jobs < 1) {
+                printErr(fmt(_("lexkit extract: --jobs needs a number of threads of at least 1, not \"%s\""), {jobs}));
+                return 2;
+            }
         } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
             printErr(fmt(_("lexkit extract: unknown option \"%s\"; see \"lexkit extract --help\"."), {a}));
             return 2;

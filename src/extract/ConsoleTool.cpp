@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QThread>
 
 namespace lexmint {
 
@@ -29,9 +30,12 @@ QString decodeToolOutput(const QByteArray &bytes)
     return CodePageCodec(CP_ANSI).decode(bytes);
 }
 
+// A tool run by an engine on a thread of its own leaves the window's events to the
+// window's thread.
 void processPendingEvents()
 {
-    if (QCoreApplication::instance())
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread())
         QCoreApplication::processEvents();
 }
 

@@ -7,8 +7,8 @@
 // indentation than the line before opens a level of the property path. It is no parser
 // of the form language; a line that merely looks like a header is taken as one.
 
+#include "extract/FileScan.h"
 #include "extract/FormText.h"
-#include "extract/XGetText.h"
 #include "platform/BinaryForm.h"
 #include "platform/CodePage.h"
 #include "platform/Format.h"
@@ -186,8 +186,8 @@ QStringList ReadFormLines(const QString &fileName, int *fallbackLine)
 
 class TXGetText::FormScanner {
 public:
-    FormScanner(TXGetText &engine, const QString &fileName)
-        : x(engine), m_fileName(fileName), m_referencePrefix(engine.ReferencePath(fileName) + u':')
+    FormScanner(FileScan &scan, const QString &fileName)
+        : x(scan), m_fileName(fileName), m_referencePrefix(scan.ReferencePath(fileName) + u':')
     {
     }
 
@@ -197,7 +197,7 @@ private:
     void EmitFormString(const QString &text);
     void updateExclusion();
 
-    TXGetText &x;
+    FileScan &x;
     const QString m_fileName;
     const QString m_referencePrefix;
     const TConstTable m_noConstants;
@@ -362,7 +362,13 @@ void TXGetText::FormScanner::EmitFormString(const QString &text)
 
 void TXGetText::ScanFormFile(const QString &fileName)
 {
-    FormScanner scanner(*this, fileName);
+    FileScan scan(*this);
+    ScanFormFile(scan, fileName);
+}
+
+void TXGetText::ScanFormFile(FileScan &scan, const QString &fileName) const
+{
+    FormScanner scanner(scan, fileName);
     scanner.run();
 }
 

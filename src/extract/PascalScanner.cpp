@@ -172,7 +172,8 @@ void TCodeLine::set(QStringView s)
 // ---- string expressions ----
 
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
-                             const std::function<void(QStringView)> &unknown, const TConstTable *project)
+                             const std::function<void(QStringView)> &unknown, const TConstTable *project,
+                             QSet<QString> *projectLookups)
 {
     QString result;
     while (!line.isEmpty()) {
@@ -225,6 +226,8 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
             if (it == constants.constEnd() && project && !wellKnown) {
                 // A constant of another unit of the project (the run-time library's own
                 // line break constants are taken as the names they stand for).
+                if (projectLookups)
+                    projectLookups->insert(name);
                 it = project->constFind(name);
                 if (it == project->constEnd())
                     it = constants.constEnd();
@@ -263,8 +266,8 @@ QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int 
 
 // ---- line reading ----
 
-TXGetText::SourceScanner::SourceScanner(TXGetText &engine, const QString &fileName, bool quiet)
-    : x(engine), m_fileName(fileName), m_quiet(quiet), m_file(fileName), m_previous(engine.m_activeScanner)
+TXGetText::SourceScanner::SourceScanner(FileScan &scan, const QString &fileName, bool quiet)
+    : x(scan), m_fileName(fileName), m_quiet(quiet), m_file(fileName), m_previous(scan.m_activeScanner)
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFOpenError(fmt(_("Cannot open file \"%s\". %s"),
@@ -428,7 +431,11 @@ private:
         if (!m_quiet)
             x.ReportWarning(kind, message);
     }
-    QString readExpression() { return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants); }
+    QString readExpression()
+    {
+        return ReadStringExpression(m_line, m_constants, m_mode, m_unknownIdentifier, &x.m_projectConstants,
+                                    x.m_projectLookups);
+    }
     bool isKnownIdentifier(const QString &upperName) const;
     QString lazarusReference(const QString &identifier) const
     {
@@ -725,7 +732,7 @@ void TXGetText::PascalScanner::loadCompilerRecord()
 
 bool TXGetText::PascalScanner::isKnownIdentifier(const QString &upperName) const
 {
-    return m_constants.contains(upperName) || x.m_projectConstants.contains(upperName) || upperName == u"CRLF"
+    return m_constants.contains(upperName) || x.projectHas(upperName) || upperName == u"CRLF"
            || upperName == u"SLINEBREAK" || upperName == u"EOL" || upperName == u"LINEENDING" || upperName == u"EOF";
 }
 
@@ -976,14 +983,20 @@ QString TXGetText::PascalScanner::ReadContinuedString()
 
 void TXGetText::ScanPascalFile(const QString &fileName)
 {
+    FileScan scan(*this);
+    ScanPascalFile(scan, fileName);
+}
+
+void TXGetText::ScanPascalFile(FileScan &scan, const QString &fileName) const
+{
     // The translation unit of the runtime itself holds nothing to translate.
     if (MatchesMask(extractFileName(fileName), u"lexmint*.pas"))
         return;
-    PascalScanner scanner(*this, fileName);
+    PascalScanner scanner(scan, fileName);
     scanner.run();
 }
 
-void TXGetText::CollectConstants(const QString &name)
+void TXGetText::CollectConstants(FileScan &scan, const QString &name, TConstTable &constants) const
 {
     const QString normalized = normalizeDelimiters(name);
     const QString full = isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized;
@@ -995,16 +1008,14 @@ void TXGetText::CollectConstants(const QString &name)
     if (MatchesMask(extractFileName(full), u"lexmint*.pas") || !QFileInfo(full).isFile())
         return;
     try {
-        PascalScanner scanner(*this, full, true);
+        PascalScanner scanner(scan, full, true);
         scanner.run();
-        AddProjectConstants(scanner.constants());
+        constants = scanner.constants();
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &) {
         // The file's own scan reports what is wrong with it.
     }
-    m_lineNumber = 0;
-    m_lastLine.clear();
 }
 
 namespace {
@@ -1063,7 +1074,13 @@ public:
 
 void TXGetText::ScanRcFile(const QString &fileName)
 {
-    RcScanner scanner(*this, fileName);
+    FileScan scan(*this);
+    ScanRcFile(scan, fileName);
+}
+
+void TXGetText::ScanRcFile(FileScan &scan, const QString &fileName) const
+{
+    RcScanner scanner(scan, fileName);
     scanner.run();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Line reading shared by the scanners of the extraction engine (private to extract/).
 
-#include "extract/XGetText.h"
+#include "extract/FileScan.h"
 #include "platform/TextFileReader.h"
 
 #include <QFile>
@@ -10,12 +10,12 @@
 namespace lexmint {
 
 // Reads one source file line by line in the engine's code page (a byte-order mark at
-// the start of the file names the encoding instead) and keeps the engine's scan
-// position (line number, last line read) current while it lives.
+// the start of the file names the encoding instead) and keeps the scan position (line
+// number, last line read) of its FileScan current while it lives.
 class TXGetText::SourceScanner {
 public:
     // A quiet scanner reports no warnings (a first pass that only collects).
-    SourceScanner(TXGetText &engine, const QString &fileName, bool quiet = false);
+    SourceScanner(FileScan &scan, const QString &fileName, bool quiet = false);
     virtual ~SourceScanner();
     SourceScanner(const SourceScanner &) = delete;
     SourceScanner &operator=(const SourceScanner &) = delete;
@@ -35,7 +35,7 @@ protected:
     // "file:line" of the current line, relative to the base directory.
     QString reference() const { return m_referencePrefix + QString::number(m_lineNumber); }
 
-    TXGetText &x;
+    FileScan &x;
     const QString m_fileName;
     const bool m_quiet;
     int m_lineNumber = 0;

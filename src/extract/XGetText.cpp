@@ -4,9 +4,11 @@
 #include "catalog/PoWriter.h"
 #include "extract/ConsoleTool.h"
 #include "extract/FileMask.h"
+#include "extract/FileScan.h"
 #include "extract/LikelyIgnore.h"
 #include "extract/SourceScanner.h"
 #include "platform/Format.h"
+#include "platform/OrderedParallelMap.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFile.h"
 #include "platform/SaveFile.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
 #include <numeric>
 
@@ -219,8 +222,11 @@ QStringList TXGetText::sortedByName(QStringList names) const
 void TXGetText::yieldToEvents()
 {
     // Often enough for a repaint and a cancel click to get through, seldom enough that a
-    // tree of many small files does not spend its time on it.
-    if (!QCoreApplication::instance() || (m_sinceYield.isValid() && m_sinceYield.nsecsElapsed() < YieldIntervalNs))
+    // tree of many small files does not spend its time on it. An engine that runs on a
+    // thread of its own leaves the window's events to the window's thread.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread()
+        || (m_sinceYield.isValid() && m_sinceYield.nsecsElapsed() < YieldIntervalNs))
         return;
     QCoreApplication::processEvents();
     m_sinceYield.start();
@@ -228,7 +234,7 @@ void TXGetText::yieldToEvents()
 
 QString TXGetText::lastLineRead() const
 {
-    return m_activeScanner ? m_activeScanner->lastLineRead() : m_lastLine;
+    return m_lastLine;
 }
 
 void TXGetText::ReportProgress(const QString &task, const QString &fileName, int lineNumber)
@@ -320,8 +326,127 @@ QString withLineFeeds(const QString &s)
 
 } // namespace
 
-void TXGetText::RecordMsgid(const QString &domain, const QString &scanned, const QString &reference,
+void TXGetText::RecordMsgid(const QString &domain, const QString &msgid, const QString &reference,
                             const QString &comment, bool pascalText)
+{
+    FileScan(*this).RecordMsgid(domain, msgid, reference, comment, pascalText);
+}
+
+void TXGetText::StoreMsgid(const QString &domain, const QString &msgid, const QString &w, const QString &reference,
+                           const QString &comment, bool pascalFormat)
+{
+    TXGTDomain &d = DomainFor(domain);
+    TPoEntry *entry = d.find(msgid);
+    if (!entry)
+        entry = &d.add(msgid, keyOf(w));
+    // GNU msgfmt checks the directives of such a translation against its msgid.
+    if (pascalFormat && entry->Flags.isEmpty())
+        entry->Flags.add(PascalFormatFlag);
+    if (!comment.isEmpty()) {
+        QString lines = comment;
+        lines.replace(CrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        for (const QStringView line : QStringView(lines).split(u'\n'))
+            entry->AutoCommentList.append(QStringLiteral("#. ") + line.toString());
+    }
+    QString ref = reference;
+    ref.replace(QLatin1Char(' '), QLatin1Char('_'));
+    entry->AutoCommentList.append(QStringLiteral("#: ") + ref);
+}
+
+void TXGetText::AddCFile(const QString &fullName)
+{
+    if (m_cFiles.contains(fullName))
+        throw EStringListError(fmt(_("%s was found before; it is handed to xgettext once"), {fullName}));
+    m_cFiles.add(fullName);
+}
+
+// ---- TXGetText::FileScan ----
+
+TXGetText::FileScan::FileScan(TXGetText &engine)
+    : defaultDomain(engine.defaultDomain), CodePage(engine.CodePage), KeepCarriageReturns(engine.KeepCarriageReturns),
+      LazarusCompatible(engine.LazarusCompatible), CompilerOutputPath(engine.CompilerOutputPath),
+      m_cancelled(engine.m_cancelled), m_excludes(engine.m_excludes), m_projectConstants(engine.m_projectConstants),
+      m_currentFile(engine.m_currentFile), m_lastLine(engine.m_lastLine),
+      m_lineNumber(engine.m_lineNumber), m_engine(engine), m_direct(&engine)
+{
+}
+
+TXGetText::FileScan::FileScan(const TXGetText &engine, ScanResult &result)
+    : defaultDomain(engine.defaultDomain), CodePage(engine.CodePage), KeepCarriageReturns(engine.KeepCarriageReturns),
+      LazarusCompatible(engine.LazarusCompatible), CompilerOutputPath(engine.CompilerOutputPath),
+      m_cancelled(engine.m_cancelled), m_excludes(engine.m_excludes), m_projectConstants(engine.m_projectConstants),
+      m_engine(engine), m_result(&result)
+{
+}
+
+TXGetText::FileScan::FileScan(const TXGetText &engine, ScanResult &result, const TConstTable &project,
+                              QSet<QString> *lookups)
+    : defaultDomain(engine.defaultDomain), CodePage(engine.CodePage), KeepCarriageReturns(engine.KeepCarriageReturns),
+      LazarusCompatible(engine.LazarusCompatible), CompilerOutputPath(engine.CompilerOutputPath),
+      m_cancelled(engine.m_cancelled), m_excludes(engine.m_excludes), m_projectConstants(project),
+      m_projectLookups(lookups), m_engine(engine), m_result(&result)
+{
+}
+
+TXGetText::FileScan::~FileScan()
+{
+    // The engine's position is the scanner's, as a scan on the engine's thread leaves it.
+    if (m_direct) {
+        m_direct->m_currentFile = m_currentFile;
+        m_direct->m_lastLine = m_lastLine;
+        m_direct->m_lineNumber = m_lineNumber;
+    }
+}
+
+QString TXGetText::FileScan::lastLineRead() const
+{
+    return m_activeScanner ? m_activeScanner->lastLineRead() : m_lastLine;
+}
+
+void TXGetText::FileScan::ReportProgress(const QString &task, const QString &fileName, int lineNumber)
+{
+    if (m_direct)
+        m_direct->ReportProgress(task, fileName, lineNumber);
+    else
+        m_result->events.emplace_back(ScanResult::Progress{task, fileName, lineNumber});
+}
+
+void TXGetText::FileScan::ReportWarning(TWarningType kind, const QString &message)
+{
+    if (!m_direct)
+        m_result->events.emplace_back(ScanResult::Warning{kind, message, lastLineRead(), m_currentFile, m_lineNumber});
+    else if (m_direct->OnWarning)
+        m_direct->OnWarning(kind, message, lastLineRead(), m_currentFile, m_lineNumber);
+}
+
+void TXGetText::FileScan::addCFile(const QString &fullName, const QString &name)
+{
+    if (m_direct)
+        m_direct->AddCFile(fullName);
+    else
+        m_result->events.emplace_back(ScanResult::CFile{fullName, name});
+}
+
+QString TXGetText::FileScan::decodeAnsi(QStringView bytes) const
+{
+    if (m_direct)
+        return m_direct->decodeAnsi(bytes);
+    if (!m_ansi)
+        m_ansi = std::make_unique<CodePageCodec>(CP_ANSI);
+    QByteArray raw(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        raw[i] = char(bytes[i].unicode());
+    return m_ansi->decode(raw);
+}
+
+void TXGetText::FileScan::yieldToEvents()
+{
+    if (m_direct)
+        m_direct->yieldToEvents();
+}
+
+void TXGetText::FileScan::RecordMsgid(const QString &domain, const QString &scanned, const QString &reference,
+                                      const QString &comment, bool pascalText)
 {
     // Strings that differ only in their line ends are one string in a template that
     // drops carriage returns, so they are made one before they are looked up.
@@ -346,7 +471,7 @@ void TXGetText::RecordMsgid(const QString &domain, const QString &scanned, const
                           {shown, reference}));
         return;
     }
-    if (!AllowNonAscii) {
+    if (!m_engine.AllowNonAscii) {
         for (const QChar c : w)
             if (c.unicode() > 127) {
                 ReportWarning(wtNonAscii, fmt(_("msgid contains non-ascii characters: \"%s\""), {w}));
@@ -362,24 +487,54 @@ void TXGetText::RecordMsgid(const QString &domain, const QString &scanned, const
         ReportWarning(wtExtendedDirectiveError, fmt(_("Invalid text domain name: \"%s\""), {domain}));
         return;
     }
-
-    TXGTDomain &d = DomainFor(domain);
-    TPoEntry *entry = d.find(msgid);
-    if (!entry)
-        entry = &d.add(msgid, keyOf(w));
     // GNU msgfmt checks the directives of such a translation against its msgid.
-    if (pascalText && entry->Flags.isEmpty() && HasPascalFormatDirectives(msgid))
-        entry->Flags.add(PascalFormatFlag);
-    if (!comment.isEmpty()) {
-        QString lines = comment;
-        lines.replace(CrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        for (const QStringView line : QStringView(lines).split(u'\n'))
-            entry->AutoCommentList.append(QStringLiteral("#. ") + line.toString());
-    }
-    QString ref = reference;
-    ref.replace(QLatin1Char(' '), QLatin1Char('_'));
-    entry->AutoCommentList.append(QStringLiteral("#: ") + ref);
+    const bool pascalFormat = pascalText && HasPascalFormatDirectives(msgid);
+    if (m_direct)
+        m_direct->StoreMsgid(domain, msgid, w, reference, comment, pascalFormat);
+    else
+        m_result->events.emplace_back(ScanResult::Record{domain, msgid, w, reference, comment, pascalFormat});
 }
+
+// ---- the run ----
+
+// Where the walk over the file masks of one base directory stands. Masks are taken in
+// their sorted order, the directories of a mask in sorted order, and the files of a
+// directory in sorted order; a directory's files are listed when the walk reaches it.
+// Each directory is read once for all masks: reading a large tree costs about as much
+// as scanning a part of it on every core.
+struct TXGetText::Walk {
+    Walk(QStringList masks_, bool noWildcards_) : masks(std::move(masks_)), noWildcards(noWildcards_) {}
+
+    struct Listing {
+        QStringList subdirs;   // plain names, in the order the system gives them
+        QStringList files;     // plain names, sorted
+    };
+
+    QStringList masks;
+    bool noWildcards;    // each mask is one file name
+    qsizetype mask = 0;
+    QStringList dirs;
+    qsizetype dir = 0;
+    QString pattern;
+    QStringList files;   // full names
+    qsizetype file = 0;
+    QHash<QString, Listing> listings;
+    QHash<QString, QStringList> trees;   // a first directory and those below it, sorted
+
+    const Listing &listing(const TXGetText &engine, const QString &dir);
+    // Back to the first file, with the folders read so far kept.
+    void rewind()
+    {
+        mask = 0;
+        dirs.clear();
+        dir = 0;
+        pattern.clear();
+        files.clear();
+        file = 0;
+    }
+    // Reads a directory; reads the engine only.
+    static Listing read(const TXGetText &engine, const QString &dir);
+};
 
 bool TXGetText::Execute()
 {
@@ -397,21 +552,18 @@ bool TXGetText::Execute()
         throw Exception(fmt(_("Invalid text domain name: \"%s\""), {defaultDomain}));
 
     LoadIgnoreCatalogue();
-    CollectProjectConstants();
+    std::vector<Walk> walks;
+    walks.reserve(size_t(m_baseDirectories.size()));
+    for (qsizetype i = 0; i < m_baseDirectories.size(); ++i)
+        walks.emplace_back(filemasks.items(), NoWildcards);
+    CollectProjectConstants(walks);
     if (m_cancelled)
         return false;
 
-    for (const QString &base : std::as_const(m_baseDirectories)) {
-        m_baseDirectory = base;
+    for (qsizetype i = 0; i < m_baseDirectories.size(); ++i) {
+        m_baseDirectory = m_baseDirectories.at(i);
         ReadExcludeFile();
-        for (const QString &mask : filemasks) {
-            if (NoWildcards)
-                ScanFile(mask);
-            else
-                ScanMaskInTree(mask);
-            if (m_cancelled)
-                break;
-        }
+        ScanWalk(walks[size_t(i)]);
         if (m_cancelled)
             break;
     }
@@ -500,21 +652,70 @@ void TXGetText::ReadExcludeFile()
     ReadExcludeRules(m_excludes, file.readAll(), warn);
 }
 
-void TXGetText::CollectProjectConstants()
+void TXGetText::CollectProjectConstants(std::vector<Walk> &walks)
 {
     m_projectConstants.clear();
     // The exclusion rules are not read here: an excluded unit's constants still hold
-    // their values for the units that use them.
-    for (const QString &base : std::as_const(m_baseDirectories)) {
-        m_baseDirectory = base;
-        for (const QString &mask : filemasks) {
-            if (NoWildcards)
-                CollectConstants(mask);
-            else
-                ForEachFileOfMask(mask, [this](const QString &file) { CollectConstants(file); });
-            if (m_cancelled)
-                return;
+    // their values for the units that use them. The folders read are kept for the scan.
+    //
+    // A unit's constants may be built from those of the units before it, so each file is
+    // to see the table as the files before it left it. A worker reads a file against an
+    // empty table and notes each name it looked up there; when the table, as the files
+    // before it left it, holds none of them, every lookup had the same answer and so has
+    // the file's result. Otherwise the file is read again here, against the table.
+    const int jobs = scanJobs();
+    const TConstTable noConstants;
+    if (jobs > 1)
+        (void)_("Reading %s");   // the user-interface language, chosen before a worker looks a text up
+    for (qsizetype i = 0; i < m_baseDirectories.size(); ++i) {
+        m_baseDirectory = m_baseDirectories.at(i);
+        Walk &walk = walks[size_t(i)];
+        const auto collectHere = [this](const QString &name) {
+            TConstTable constants;
+            {
+                FileScan scan(*this);
+                CollectConstants(scan, name, constants);
+            }
+            m_lineNumber = 0;
+            m_lastLine.clear();
+            AddProjectConstants(constants);
+        };
+        if (jobs <= 1) {
+            while (const std::optional<QString> name = nextFile(walk)) {
+                collectHere(*name);
+                if (m_cancelled)
+                    return;
+            }
+        } else {
+            OrderedParallelMap<QString, ScanResult> pool(jobs, 32 * jobs);
+            pool.run([&] { return nextFile(walk); },
+                     [this, &noConstants](const QString &name) {
+                         ScanResult result;
+                         FileScan scan(*this, result, noConstants, &result.projectLookups);
+                         try {
+                             CollectConstants(scan, name, result.constants);
+                         } catch (...) {
+                             result.error = std::current_exception();
+                         }
+                         return result;
+                     },
+                     [&](QString &name, ScanResult &result) {
+                         const bool dependent = std::any_of(
+                             result.projectLookups.cbegin(), result.projectLookups.cend(),
+                             [this](const QString &n) { return m_projectConstants.contains(n); });
+                         if (dependent) {
+                             collectHere(name);
+                         } else {
+                             if (!Replay(result))
+                                 return false;
+                             AddProjectConstants(result.constants);
+                         }
+                         return !m_cancelled;
+                     });
         }
+        if (m_cancelled)
+            return;
+        walk.rewind();
     }
 }
 
@@ -531,25 +732,62 @@ void TXGetText::AddProjectConstants(const TConstTable &constants)
 
 void TXGetText::ScanMaskInTree(const QString &mask)
 {
-    ForEachFileOfMask(mask, [this](const QString &file) { ScanFile(file); });
+    Walk walk{{mask}, false};
+    ScanWalk(walk);
 }
 
-void TXGetText::ForEachFileOfMask(const QString &mask, const std::function<void(const QString &)> &visit)
+const TXGetText::Walk::Listing &TXGetText::Walk::listing(const TXGetText &engine, const QString &dir)
+{
+    auto it = listings.find(dir);
+    if (it == listings.end())
+        it = listings.insert(dir, read(engine, dir));
+    return *it;
+}
+
+TXGetText::Walk::Listing TXGetText::Walk::read(const TXGetText &engine, const QString &dir)
+{
+    Listing l;
+    QStringList files;
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir())
+            l.subdirs.append(entry.fileName());
+        else
+            files.append(entry.fileName());
+    }
+    // Sorted once, filtered by each mask: the order of the names a mask keeps is the same.
+    l.files = engine.sortedByName(files);
+    return l;
+}
+
+QStringList TXGetText::maskDirectories(Walk &walk, const QString &mask, QString &pattern)
 {
     const QString normalized = normalizeDelimiters(mask);
     const QString full = expandFileName(isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized);
     const QString firstDir = extractFilePath(full);
-    const QString pattern = extractFileName(full);
+    pattern = extractFileName(full);
+    if (!Recurse)
+        return {firstDir};
+    if (const auto known = walk.trees.constFind(firstDir); known != walk.trees.constEnd())
+        return *known;
 
+    // The directories are read on the workers and taken in the order of a walk by one
+    // thread, which decides which of two ways into one directory (links) is kept.
     QStringList dirs{firstDir};
-    if (Recurse) {
-        VisitedFolders visited;
-        visited.enter(firstDir);
-        for (qsizetype i = 0; i < dirs.size() && !m_cancelled; ++i) {
-            const QString dir = dirs.at(i);
-            const QStringList subdirs =
-                QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
-            for (const QString &name : subdirs) {
+    VisitedFolders visited;
+    visited.enter(firstDir);
+    qsizetype queued = 0;
+    OrderedParallelMap<QString, Walk::Listing> readers(scanJobs());
+    readers.run(
+        [&]() -> std::optional<QString> {
+            if (queued >= dirs.size() || m_cancelled)
+                return std::nullopt;
+            return dirs.at(queued++);
+        },
+        [this](const QString &dir) { return Walk::read(*this, dir); },
+        [&](QString &dir, Walk::Listing &listing) {
+            for (const QString &name : std::as_const(listing.subdirs)) {
                 if (m_cancelled)
                     break;
                 if (isExcludedDirName(name))
@@ -558,75 +796,163 @@ void TXGetText::ForEachFileOfMask(const QString &mask, const std::function<void(
                 if (visited.enter(sub))
                     dirs.append(sub);
             }
+            walk.listings.insert(dir, std::move(listing));
             yieldToEvents();
-        }
-    }
+            return !m_cancelled;
+        });
     dirs = sortedByName(dirs);
+    // A cancelled walk is no tree to reuse.
+    if (!m_cancelled)
+        walk.trees.insert(firstDir, dirs);
+    return dirs;
+}
 
-    for (const QString &dir : std::as_const(dirs)) {
-        QStringList files;
-        for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort))
-            if (MatchesMask(name, pattern))
-                files.append(name);
-        for (const QString &name : sortedByName(files)) {
-            visit(dir + name);
+std::optional<QString> TXGetText::nextFile(Walk &w)
+{
+    for (;;) {
+        if (m_cancelled)
+            return std::nullopt;
+        if (w.file < w.files.size())
+            return w.files.at(w.file++);
+        if (w.dir < w.dirs.size()) {
+            const QString &dir = w.dirs.at(w.dir++);
+            w.files.clear();
+            for (const QString &name : w.listing(*this, dir).files)
+                if (MatchesMask(name, w.pattern))
+                    w.files.append(dir + name);
+            w.file = 0;
+            continue;
+        }
+        if (w.mask >= w.masks.size())
+            return std::nullopt;
+        const QString &mask = w.masks.at(w.mask++);
+        w.files.clear();
+        w.file = 0;
+        w.dirs.clear();
+        w.dir = 0;
+        if (w.noWildcards)
+            return mask;
+        w.dirs = maskDirectories(w, mask, w.pattern);
+    }
+}
+
+int TXGetText::scanJobs() const
+{
+    return Jobs > 0 ? Jobs : DefaultJobCount();
+}
+
+void TXGetText::ScanWalk(Walk &walk)
+{
+    const int jobs = scanJobs();
+    if (jobs <= 1) {
+        while (const std::optional<QString> name = nextFile(walk)) {
+            ScanFile(*name);
             if (m_cancelled)
                 return;
         }
-        if (m_cancelled)
-            return;
+        return;
     }
+    // The user-interface language is chosen on the first lookup of a text: here, before
+    // a worker looks one up.
+    (void)_("Reading %s");
+    // A file's result is small beside the file (the strings found in it), so the window
+    // ahead of the file taken next is wide: a long file there holds up no worker.
+    OrderedParallelMap<QString, ScanResult> pool(jobs, 32 * jobs);
+    pool.run([&] { return nextFile(walk); },
+             [this](const QString &name) {
+                 ScanResult result;
+                 FileScan scan(*this, result);
+                 try {
+                     ScanFile(scan, name);
+                 } catch (...) {
+                     result.error = std::current_exception();
+                 }
+                 return result;
+             },
+             [this](QString &, ScanResult &result) { return Replay(result) && !m_cancelled; });
+}
+
+bool TXGetText::Replay(ScanResult &result)
+{
+    for (ScanResult::Event &event : result.events) {
+        if (auto *p = std::get_if<ScanResult::Record>(&event)) {
+            StoreMsgid(p->domain, p->msgid, p->trimmed, p->reference, p->comment, p->pascalFormat);
+        } else if (auto *p = std::get_if<ScanResult::Progress>(&event)) {
+            ReportProgress(p->task, p->fileName, p->lineNumber);
+        } else if (auto *p = std::get_if<ScanResult::Warning>(&event)) {
+            if (OnWarning)
+                OnWarning(p->kind, p->message, p->line, p->fileName, p->lineNumber);
+        } else if (auto *p = std::get_if<ScanResult::CFile>(&event)) {
+            try {
+                AddCFile(p->fullName);
+            } catch (const Exception &e) {
+                if (OnWarning)
+                    OnWarning(wtUnexpectedException, QStringLiteral("Exception ") + e.className() + CrLf + e.message(),
+                              QString(), p->name, 0);
+            }
+        }
+        // Nothing is recorded after a cancel, as a scan on this thread stops there.
+        if (m_cancelled)
+            return false;
+    }
+    if (result.error)
+        std::rethrow_exception(result.error);
+    return true;
 }
 
 void TXGetText::ScanFile(const QString &name)
 {
-    m_currentFile = name;
-    m_lineNumber = 0;
-    m_lastLine.clear();
+    FileScan scan(*this);
+    ScanFile(scan, name);
+}
+
+void TXGetText::ScanFile(FileScan &scan, const QString &name) const
+{
+    scan.m_currentFile = name;
+    scan.m_lineNumber = 0;
+    scan.m_lastLine.clear();
 
     const QString normalized = normalizeDelimiters(name);
     const QString full = isAbsolutePath(normalized) ? normalized : m_baseDirectory + normalized;
     if (m_excludes.ExcludeDirectory(extractFilePath(full)) || m_excludes.ExcludeFormFile(full)) {
-        m_currentFile.clear();
+        scan.m_currentFile.clear();
         return;
     }
     if (!QFileInfo::exists(full)) {
-        ReportWarning(wtUnexpectedException, fmt(_("File not found: %s"), {name}));
-        m_currentFile.clear();
+        scan.ReportWarning(wtUnexpectedException, fmt(_("File not found: %s"), {name}));
+        scan.m_currentFile.clear();
         return;
     }
 
     const QString ext = asciiUpper(extractFileExt(full));
     try {
         if (ext == QLatin1String(".C") || ext == QLatin1String(".CPP")) {
-            if (m_cFiles.contains(full))
-                throw EStringListError(fmt(_("%s was found before; it is handed to xgettext once"), {full}));
-            m_cFiles.add(full);
+            scan.addCFile(full, name);
         } else {
-            ReportProgress(fmt(_("Reading %s"), {full}), full, 0);
+            scan.ReportProgress(fmt(_("Reading %s"), {full}), full, 0);
             if (ext == QLatin1String(".DFM") || ext == QLatin1String(".LFM") || ext == QLatin1String(".XFM")) {
-                ScanFormFile(full);
+                ScanFormFile(scan, full);
             } else if (ext == QLatin1String(".RC")) {
-                ScanRcFile(full);
+                ScanRcFile(scan, full);
             } else if (ext == QLatin1String(".PAS") || ext == QLatin1String(".LPR") || ext == QLatin1String(".DPR")
                        || ext == QLatin1String(".INC")) {
-                ScanPascalFile(full);
+                ScanPascalFile(scan, full);
             } else {
-                ReportWarning(wtParameterError,
-                              fmt(_("Unknown file extension \"%s\": the file is read as Pascal source"),
-                                  {extractFileExt(full)}));
-                ScanPascalFile(full);
+                scan.ReportWarning(wtParameterError,
+                                   fmt(_("Unknown file extension \"%s\": the file is read as Pascal source"),
+                                       {extractFileExt(full)}));
+                ScanPascalFile(scan, full);
             }
         }
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        ReportWarning(wtUnexpectedException, QStringLiteral("Exception ") + e.className() + CrLf + e.message());
+        scan.ReportWarning(wtUnexpectedException, QStringLiteral("Exception ") + e.className() + CrLf + e.message());
     } catch (const std::bad_alloc &) {
-        ReportWarning(wtUnexpectedException,
-                      QStringLiteral("Exception EOutOfMemory") + CrLf + _("Out of memory while scanning the file"));
+        scan.ReportWarning(wtUnexpectedException,
+                           QStringLiteral("Exception EOutOfMemory") + CrLf + _("Out of memory while scanning the file"));
     }
-    m_currentFile.clear();
+    scan.m_currentFile.clear();
 }
 
 void TXGetText::HandleIgnores()

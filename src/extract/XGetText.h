@@ -7,8 +7,13 @@
 // One object serves one run: construct it, set the public fields, call Execute once,
 // destroy it. Progress, warnings and the overwrite question go out through the three
 // callbacks; the engine shows nothing itself. Cancel() may be called re-entrantly from
-// inside a callback (a button handler reached through event processing) and stops the
-// run at the next check.
+// inside a callback (a button handler reached through event processing), or from any
+// other thread, and stops the run at the next check.
+//
+// The files are scanned on Jobs worker threads, each file on its own; what the scans
+// find and report is taken in the order of a walk by one thread, so templates, warnings
+// and the ignore catalogue do not depend on the number of threads. The callbacks are
+// called on the thread that called Execute, and only there.
 
 #include "catalog/PoEntry.h"
 #include "catalog/PoEntryList.h"
@@ -23,6 +28,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -127,10 +133,10 @@ private:
 // name as written, and so is the identifier a constant's value lacks where that
 // constant is used). Throws EConvertError for a "#" without digits.
 // Identifiers not in constants are looked up in project, when given: the constants of
-// the project's other units.
+// the project's other units; projectLookups, when given, is told each name looked up there.
 QString ReadStringExpression(TCodeLine &line, const TConstTable &constants, int mode,
                              const std::function<void(QStringView)> &unknown = {},
-                             const TConstTable *project = nullptr);
+                             const TConstTable *project = nullptr, QSet<QString> *projectLookups = nullptr);
 
 // A text domain name that can be used as the file name of a template in the
 // destination folder: no folder parts, no drive, no control characters.
@@ -169,6 +175,8 @@ public:
     // the name as its msgctxt (so is one whose name had a msgctxt in the template being
     // replaced).
     bool LazarusCompatible = false;
+    // Threads that scan files: 0 one per processor; 1 scans on the caller's thread alone.
+    int Jobs = 0;
     // Where the ignore catalogue is read from when it is not DestinationPath + "ignore.po"
     // (a run that writes into another folder still honours the project's catalogue).
     QString IgnoreCatalogueSource;
@@ -186,7 +194,7 @@ public:
 
     bool Execute();
     void Cancel() { m_cancelled = true; }
-    bool cancelled() const { return m_cancelled; }
+    bool cancelled() const { return m_cancelled.load(); }
     // Why the last Execute returned false without a cancel.
     enum class Failure { None, OverwriteDeclined, CStepFailed };
     Failure failure() const { return m_failure; }
@@ -207,8 +215,6 @@ public:
     QString TemplateFileName(const QString &domain) const;
 
     void ScanMaskInTree(const QString &mask);
-    // The files a mask finds, in the order ScanMaskInTree scans them.
-    void ForEachFileOfMask(const QString &mask, const std::function<void(const QString &)> &visit);
     void ScanFile(const QString &name);
     void ScanPascalFile(const QString &fileName);
     void ScanRcFile(const QString &fileName);
@@ -225,21 +231,46 @@ public:
     const TXExcludes &excludes() const { return m_excludes; }
 
 private:
+    class FileScan;
     class SourceScanner;
     class PascalScanner;
     class RcScanner;
     class FormScanner;
+    friend class FileScan;
     friend class SourceScanner;
     friend class PascalScanner;
     friend class RcScanner;
     friend class FormScanner;
+    struct Walk;
+
+    // One file as ScanFile scans it, reporting through scan; reads the engine only.
+    void ScanFile(FileScan &scan, const QString &name) const;
+    void ScanPascalFile(FileScan &scan, const QString &fileName) const;
+    void ScanRcFile(FileScan &scan, const QString &fileName) const;
+    void ScanFormFile(FileScan &scan, const QString &fileName) const;
+    // Scans the files of the walk, on the worker threads when there are several, and
+    // takes what they found in the walk's order.
+    void ScanWalk(Walk &walk);
+    std::optional<QString> nextFile(Walk &walk);
+    int scanJobs() const;
+    QStringList maskDirectories(Walk &walk, const QString &mask, QString &pattern);
+    // What a scan on a worker found and reported, for Replay.
+    struct ScanResult;
+    // Takes the events of a file scanned on a worker; false when a cancel came meanwhile.
+    bool Replay(ScanResult &result);
+    void StoreMsgid(const QString &domain, const QString &msgid, const QString &w, const QString &reference,
+                    const QString &comment, bool pascalFormat);
+    void AddCFile(const QString &fullName);
 
     void ReadExcludeFile();
     // The first pass: the string constants and resource strings of every Pascal file
     // the run will scan, so that a unit's strings built from another unit's constants
-    // get their values. Each file is read on its own; the tables are joined in file order.
-    void CollectProjectConstants();
-    void CollectConstants(const QString &name);
+    // get their values. Each file is read on its own (on the workers when there are
+    // several); the tables are joined in file order. The walks, one per base directory,
+    // keep the folders they read for the scan that follows.
+    void CollectProjectConstants(std::vector<Walk> &walks);
+    // One file's constants, as the first pass reads them; reads the engine only.
+    void CollectConstants(FileScan &scan, const QString &name, TConstTable &constants) const;
     void AddProjectConstants(const TConstTable &constants);
     void LoadIgnoreCatalogue();
     bool RunCStep();
@@ -279,17 +310,16 @@ private:
     QString m_baseDirectory;
     TXExcludes m_excludes;
     QStringList m_excludeDirs;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false};
     Failure m_failure = Failure::None;
     static constexpr qint64 YieldIntervalNs = 25'000'000;
     QElapsedTimer m_sinceYield;
 
-    // The scan position that warnings report. While a scanner reads a file it keeps the
-    // last line itself (copying every line would cost more than scanning it).
+    // The position that the engine's own warnings report (the scanners keep theirs in
+    // their FileScan).
     QString m_currentFile;
     QString m_lastLine;
     int m_lineNumber = 0;
-    const SourceScanner *m_activeScanner = nullptr;
 };
 
 } // namespace lexmint

@@ -84,8 +84,24 @@ TemplateAction::~TemplateAction() = default;
 
 void TemplateAction::cancel()
 {
+    const std::lock_guard lock(m_engineMutex);
+    m_cancelRequested = true;
     if (m_engine)
         m_engine->Cancel();
+}
+
+bool TemplateAction::isRunning() const
+{
+    const std::lock_guard lock(m_engineMutex);
+    return m_engine != nullptr;
+}
+
+void TemplateAction::setEngine(TXGetText *engine)
+{
+    const std::lock_guard lock(m_engineMutex);
+    m_engine = engine;
+    if (engine && m_cancelRequested)
+        engine->Cancel();
 }
 
 void TemplateAction::configure(TXGetText &engine)
@@ -97,6 +113,7 @@ void TemplateAction::configure(TXGetText &engine)
                                                                     : includeTrailingDelimiter(m_options.programFolder);
 
     engine.ProjectId = s.ProjectName;
+    engine.Jobs = m_options.jobs;
     engine.ExePath = programFolder;
     engine.Recurse = m_options.recurse.value_or(s.recurse);
     engine.OrderbyMsgid = s.sort;
@@ -174,12 +191,18 @@ TemplateResult TemplateAction::run()
     try {
         TXGetText engine(DefaultGeneratorText());
         configure(engine);
-        m_engine = &engine;
+        setEngine(&engine);
         m_reporter.processEvents();
         if (m_reporter.isCancelled())
             engine.Cancel();
-        const bool ok = !engine.cancelled() && engine.Execute();
-        m_engine = nullptr;
+        bool ok = false;
+        try {
+            ok = !engine.cancelled() && engine.Execute();
+        } catch (...) {
+            setEngine(nullptr);
+            throw;
+        }
+        setEngine(nullptr);
 
         if (engine.cancelled()) {
             // The status line would otherwise still name the file being read.
@@ -210,10 +233,8 @@ TemplateResult TemplateAction::run()
             }
         }
     } catch (const Exception &e) {
-        m_engine = nullptr;
         reportFailure(e.message());
     } catch (const std::exception &e) {
-        m_engine = nullptr;
         reportFailure(QString::fromLocal8Bit(e.what()));
     }
     m_reporter.setLineNumber(0);

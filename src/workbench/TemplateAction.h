@@ -7,6 +7,7 @@
 #include "workbench/ProjectSettings.h"
 
 #include <QString>
+#include <mutex>
 #include <optional>
 
 namespace lexmint {
@@ -24,6 +25,7 @@ struct TemplateRunOptions {
     std::optional<bool> keepCr;     // keep carriage returns for this run, or not
     std::optional<QString> compilerOutput;   // the compiler's unit output folder for this run
     std::optional<bool> lazarusCompatible;   // Lazarus-compatible references and contexts, or not
+    int jobs = 0;             // threads that scan the files; 0: one per processor
 };
 
 enum class TemplateResult {
@@ -49,9 +51,10 @@ public:
     TemplateAction &operator=(const TemplateAction &) = delete;
 
     TemplateResult run();
-    // Asks a running extraction to stop (the second click on the button that started it).
+    // Asks a running extraction to stop (the second click on the button that started it);
+    // may be called from another thread than the one that runs it.
     void cancel();
-    bool isRunning() const { return m_engine != nullptr; }
+    bool isRunning() const;
     int warningCount() const { return m_warnCount; }
 
 private:
@@ -62,7 +65,11 @@ private:
     ProjectSettings m_settings;
     ActionReporter &m_reporter;
     TemplateRunOptions m_options;
+    void setEngine(TXGetText *engine);
+
+    mutable std::mutex m_engineMutex;
     TXGetText *m_engine = nullptr;
+    bool m_cancelRequested = false;   // also before the engine is there
     int m_warnCount = 0;
 };
 

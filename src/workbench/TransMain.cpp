@@ -31,6 +31,7 @@
 #include "workbench/CompileAction.h"
 #include "workbench/LanguageListDelegate.h"
 #include "workbench/MergeAction.h"
+#include "workbench/QueuedReporter.h"
 #include "workbench/TemplateAction.h"
 #include "workbench/TextEditorLookup.h"
 #include "workbench/WorkbenchConfig.h"
@@ -1549,23 +1550,39 @@ void TfrmTransMain::btExtractClick()
     }
     if (!prepareAction())
         return;
+    // The project's settings are saved beside the window as well: a safe save waits for
+    // the disk.
+    std::function<void()> saveProject = [] {};
+    if (!m_loadedDir.isEmpty() && !m_settingsUnreadable)
+        saveProject = [dir = m_loadedDir, settings = currentSettings(), languages = m_languages] {
+            SaveProjectSettings(dir, settings, languages);
+        };
     std::optional<QString> unsaved;
     {
         const RunningStep step(*this, WorkbenchStep::CreatingTemplate);
         meProgress->clear();
-        // A project folder that cannot be written fails the extraction as well: the
-        // user hears of it once, from the extraction; the log keeps both.
-        try {
-            writeLoadedProject();
-        } catch (const Exception &e) {
-            unsaved = e.message();
-            m_reporter->appendLog(QStringLiteral("*** ") + e.message());
-        }
         const int errorsBefore = m_reporter->errorsShown();
-        TemplateAction action(projectDir(), currentSettings(), *m_reporter);
-        m_templateAction = &action;
-        action.run();
-        m_templateAction = nullptr;
+        {
+            // The extraction runs beside the window, which stays responsive on its own;
+            // reports and the overwrite question come back to this thread.
+            QueuedReporter reporter(*m_reporter);
+            TemplateRunOptions options;
+            options.jobs = m_templateJobs;
+            TemplateAction action(projectDir(), currentSettings(), reporter, options);
+            m_templateAction = &action;
+            RunOnThreadOfItsOwn([&] {
+                // A project folder that cannot be written fails the extraction as well:
+                // the user hears of it once, from the extraction; the log keeps both.
+                try {
+                    saveProject();
+                } catch (const Exception &e) {
+                    unsaved = e.message();
+                    reporter.appendLog(QStringLiteral("*** ") + e.message());
+                }
+                action.run();
+            });
+            m_templateAction = nullptr;
+        }
         if (m_reporter->errorsShown() != errorsBefore)
             unsaved.reset();
     }

@@ -185,6 +185,9 @@ public:
     WindowReporter &reporter() const { return *m_reporter; }
     // True once the window has been prepared after it was first shown (FormShow).
     bool isPrepared() const { return m_prepared; }
+    // Threads that scan the sources when a template is created; 0 (the default): one
+    // per processor.
+    void setTemplateJobs(int jobs) { m_templateJobs = jobs; }
 
 public slots:
     void FormShow();
@@ -302,6 +305,7 @@ private:
     TFileListDialog *m_fileListDialog = nullptr;
     TListSelectDialog *m_maskPresets = nullptr;   // set up when the window is first shown
     TemplateAction *m_templateAction = nullptr;   // while a template is created
+    int m_templateJobs = 0;
 
     QString m_copyright;
     QString m_startupError;   // the program settings could not be read

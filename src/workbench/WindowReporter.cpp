@@ -40,7 +40,7 @@ void WindowReporter::showPending(bool wholeLog)
 {
     m_flushTimer.stop();
     const qint64 sinceLog = m_sinceLog.isValid() ? m_sinceLog.nsecsElapsed() : LogIntervalNs;
-    if (!wholeLog && sinceLog < LogIntervalNs) {
+    if (!wholeLog && sinceLog < LogIntervalNs && !m_logBacklog) {
         // Lines held back still appear when the step waits for something else.
         if (!m_pendingLog.isEmpty() && !m_logTimer.isActive())
             m_logTimer.start(int((LogIntervalNs - sinceLog) / 1'000'000) + 1);
@@ -48,9 +48,18 @@ void WindowReporter::showPending(bool wholeLog)
         m_logTimer.stop();
         m_sinceLog.start();
         // One call for many lines: each line still becomes a paragraph of its own.
-        m_log->appendPlainText(m_pendingLog.join(u'\n'));
+        QElapsedTimer turn;
+        turn.start();
+        do {
+            const qsizetype n = wholeLog ? m_pendingLog.size() : qMin(m_pendingLog.size(), LogLinesPerTurn);
+            m_log->appendPlainText(n == m_pendingLog.size() ? m_pendingLog.join(u'\n')
+                                                            : m_pendingLog.first(n).join(u'\n'));
+            m_pendingLog.remove(0, n);
+        } while (!m_pendingLog.isEmpty() && turn.nsecsElapsed() < LogTurnNs);
         m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
-        m_pendingLog.clear();
+        m_logBacklog = !m_pendingLog.isEmpty();
+        if (m_logBacklog)
+            m_flushTimer.start();
     }
     if (m_pendingStatus) {
         m_status->setText(*m_pendingStatus);

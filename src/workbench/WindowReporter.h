@@ -53,9 +53,17 @@ public:
 
     // The log takes gathered lines at most this often while a step runs: each addition
     // lays out and repaints the log's visible lines, which at the status line's pace
-    // cost a tenth of a long run, while a log that moves four times a second still
-    // reads as live.
-    static constexpr qint64 LogIntervalNs = 250'000'000;
+    // would keep the window's thread busy. Not much less often either: what is still
+    // gathered when a step ends is shown at once, and a step that reads a tree on every
+    // processor reports some thousand lines in this time.
+    static constexpr qint64 LogIntervalNs = 50'000'000;
+
+    // While a step runs, the log takes gathered lines this many at a time for at most
+    // LogTurnNs per turn of the event loop, the rest on the next turns: a step on a
+    // thread of its own reports thousands of lines in a quarter of a second, and laying
+    // them all out at once would hold up the window for tens of milliseconds.
+    static constexpr qsizetype LogLinesPerTurn = 200;
+    static constexpr qint64 LogTurnNs = 6'000'000;
 
 private:
     void showPending(bool wholeLog);
@@ -70,6 +78,7 @@ private:
     QElapsedTimer m_sinceLog;
     bool m_batching = false;
     QStringList m_pendingLog;
+    bool m_logBacklog = false;   // lines held back by LogLinesPerTurn
     std::optional<QString> m_pendingStatus;
     std::optional<QString> m_pendingLineNumber;
     // Shows gathered reports whenever events get through, also those that the

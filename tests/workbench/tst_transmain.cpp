@@ -984,6 +984,9 @@ private slots:
         desk.config("LastDir=" + dir.toUtf8() + "\r\n");
         const auto frm = desk.open();
         QVERIFY(frm);
+        // On a thread per processor the whole tree may be read before the click gets
+        // through; on one it takes long enough.
+        frm->setTemplateJobs(1);
         QString caption, lineField;
         QStringList enabled;
         bool cancelEnabled = false;
@@ -1074,6 +1077,9 @@ private slots:
         desk.config("LastDir=" + dir.toUtf8() + "\r\n");
         auto frm = desk.open();
         QVERIFY(frm);
+        // On a thread per processor the whole tree may be read before the close gets
+        // through; on one it takes long enough.
+        frm->setTemplateJobs(1);
         bool closedAtOnce = true;
         const auto quit = [&] { closedAtOnce = frm->close(); };
         DuringStep reading([&] { return !atQuestion && frm->laProgress->text().startsWith(QStringLiteral("Reading ")); },
