@@ -28,6 +28,17 @@ QString systemErrorMessage(int code)
     return text;
 }
 
+// Windows gives its message texts in the user's language itself (FormatMessageW), and
+// has no catalogue of C library texts for the runtime to read.
+void setSystemTextTranslation(SystemTextTranslation)
+{
+}
+
+QString systemMessageCatalogue(const QString &)
+{
+    return {};
+}
+
 QString libraryErrorMessage(int errnoValue)
 {
     return errnoValue > 0 ? QString::fromLocal8Bit(std::strerror(errnoValue)) : QString();
