@@ -422,11 +422,10 @@ QStringList openCommandForDocument(const QString &file)
     return openCommandForTypes(candidateTypes(file), file);
 }
 
-bool RunAndWait(const QStringList &command, const ClosingPredicate &isClosing)
+// Waits for a started program while the window's events go on, until it ends or the
+// window closes.
+static bool waitWhileRunning(DetachedProcess &process, const ClosingPredicate &isClosing)
 {
-    DetachedProcess process;
-    if (!startCommand(command, process))
-        return false;
     for (;;) {
         processPendingEvents();
         if (isClosing && isClosing())
@@ -435,6 +434,12 @@ bool RunAndWait(const QStringList &command, const ClosingPredicate &isClosing)
             break;
     }
     return true;
+}
+
+bool RunAndWait(const QStringList &command, const ClosingPredicate &isClosing)
+{
+    DetachedProcess process;
+    return startCommand(command, process) && waitWhileRunning(process, isClosing);
 }
 
 bool RunDetached(const QStringList &command)
@@ -446,16 +451,7 @@ bool RunDetached(const QStringList &command)
 bool ShellOpenAndWait(const QString &file, const QString &parameters, const ClosingPredicate &isClosing)
 {
     DetachedProcess process;
-    if (!startOpen(file, parameters, process))
-        return false;
-    for (;;) {
-        processPendingEvents();
-        if (isClosing && isClosing())
-            break;
-        if (process.waitForFinished(WaitSliceMs))
-            break;
-    }
-    return true;
+    return startOpen(file, parameters, process) && waitWhileRunning(process, isClosing);
 }
 
 bool ShellOpen(const QString &file, const QString &parameters)

@@ -37,6 +37,18 @@ QMap<QString, QByteArray> filesIn(const QString &dir)
     return files;
 }
 
+// Two runs wrote the same files and the same log, line for line (the first line that
+// differs is the one reported).
+void compareRuns(const QMap<QString, QByteArray> (&results)[2], const QString (&logs)[2])
+{
+    QCOMPARE(results[1].keys(), results[0].keys());
+    for (auto it = results[0].cbegin(); it != results[0].cend(); ++it)
+        QVERIFY2(results[1].value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs")));
+    const QStringList lines[2] = {logs[0].split(u'\n'), logs[1].split(u'\n')};
+    for (qsizetype i = 0; i < qMax(lines[0].size(), lines[1].size()); ++i)
+        QCOMPARE(lines[1].value(i), lines[0].value(i));
+}
+
 ProgramRun lexkit(const QStringList &args, const QString &path = QString())
 {
     return runProgram(QStringLiteral(LEXKIT_PATH), QStringList{QStringLiteral("extract")} + args, {.path = path});
@@ -236,12 +248,7 @@ private slots:
         QVERIFY2(logs[0].contains(QLatin1String("\n* ")), "the run gives warnings");
         QVERIFY(results[0].value(QStringLiteral("default.po")).count("\nmsgid ") > 10000);
         QVERIFY(results[0].value(QStringLiteral("ignore.po")).count("\nmsgid ") > 100);
-        QCOMPARE(results[1].keys(), results[0].keys());
-        for (auto it = results[0].cbegin(); it != results[0].cend(); ++it)
-            QVERIFY2(results[1].value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs")));
-        const QStringList lines[2] = {logs[0].split(u'\n'), logs[1].split(u'\n')};
-        for (qsizetype i = 0; i < qMax(lines[0].size(), lines[1].size()); ++i)
-            QCOMPARE(lines[1].value(i), lines[0].value(i));
+        compareRuns(results, logs);
     }
 
     // A project that makes every per-file step of the extraction speak: constants of other
@@ -347,12 +354,7 @@ private slots:
         QCOMPARE(po.contains("\\r"), keepCr);
         QCOMPARE(po.contains("msgctxt "), lazarus);
         QCOMPARE(po.contains("#: u12.rsgreet12\r\n"), lazarus);
-        QCOMPARE(results[1].keys(), results[0].keys());
-        for (auto it = results[0].cbegin(); it != results[0].cend(); ++it)
-            QVERIFY2(results[1].value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs")));
-        const QStringList lines[2] = {logs[0].split(u'\n'), logs[1].split(u'\n')};
-        for (qsizetype i = 0; i < qMax(lines[0].size(), lines[1].size()); ++i)
-            QCOMPARE(lines[1].value(i), lines[0].value(i));
+        compareRuns(results, logs);
     }
 
     void missingXGetText()
